@@ -1,0 +1,3 @@
+#include "app/physics_choice.h"
+
+std::unique_ptr<PhysicsBackend> makeSimPhysics() { return nullptr; }

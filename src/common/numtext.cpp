@@ -1,0 +1,86 @@
+#include "common/numtext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Tracks the full length while copying only what fits, so callers learn the size they need.
+struct Writer {
+    char* out;
+    int capacity;
+    int length = 0;
+
+    void put(std::string_view s) {
+        const int room = std::max(0, capacity - 1 - length);
+        const int n = std::min(room, static_cast<int>(s.size()));
+        if (n > 0) std::memcpy(out + length, s.data(), static_cast<size_t>(n));
+        length += static_cast<int>(s.size());
+    }
+    void zeros(int count) {
+        for (int i = 0; i < count; ++i) put("0");
+    }
+    int finish() {
+        if (capacity > 0) out[std::min(length, capacity - 1)] = '\0';
+        return length;
+    }
+};
+
+void writeNumber(Writer& w, double value, std::string_view format) {
+    if (!std::isfinite(value)) {
+        w.put(std::isnan(value) ? "NaN" : value < 0 ? "-Infinity" : "Infinity");
+        return;
+    }
+
+    int minDigits = 1;
+    bool truncate = false;
+    if (format == "00") {
+        minDigits = 2;
+    } else if (format == "000") {
+        minDigits = 3;
+    } else if (format == "D2") {
+        minDigits = 2;
+        truncate = true;
+    }
+
+    // std::round rounds halves away from zero and, unlike floor(v + 0.5), is exact near .5.
+    const double whole = truncate ? std::trunc(value) : std::round(value);
+    // The largest double has 309 integer digits.
+    char digits[kNumberTextCapacity];
+    const auto res = std::to_chars(digits, digits + sizeof digits, std::fabs(whole),
+                                   std::chars_format::fixed, 0);
+    const int count = static_cast<int>(res.ptr - digits);
+    if (whole < 0) w.put("-");
+    w.zeros(minDigits - count);
+    w.put({digits, static_cast<size_t>(count)});
+}
+
+}  // namespace
+
+int formatNumberTo(char* out, int capacity, double value, std::string_view format) {
+    Writer w{out, capacity};
+    writeNumber(w, value, format);
+    return w.finish();
+}
+
+std::string formatNumber(double value, std::string_view format) {
+    char buf[kNumberTextCapacity];
+    const int n = formatNumberTo(buf, sizeof buf, value, format);
+    return {buf, static_cast<size_t>(n)};
+}
+
+int timeTextTo(char* out, int capacity, double minutes, double seconds) {
+    Writer w{out, capacity};
+    writeNumber(w, minutes, "00");
+    w.put(":");
+    writeNumber(w, seconds, "00");
+    return w.finish();
+}
+
+std::string timeText(double minutes, double seconds) {
+    char buf[2 * kNumberTextCapacity];
+    const int n = timeTextTo(buf, sizeof buf, minutes, seconds);
+    return {buf, static_cast<size_t>(n)};
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Whole-number text for HUD counters and clocks.
+//
+// Formats: "0", "00", "000" round to the nearest whole number, halves away from zero (2.5 -> "3",
+// -2.5 -> "-3"), then pad with leading zeros to 1, 2 or 3 digits; a minus sign goes before the
+// padding ("-05"). "D2" pads to two digits but truncates towards zero instead of rounding
+// (7.9 -> "07"), matching an integer conversion of the value. Any other format prints the plain
+// rounded number. A value that rounds to zero never shows a sign. NaN and infinities print as
+// "NaN", "Infinity" and "-Infinity".
+#include <string>
+#include <string_view>
+
+// A buffer this size always holds the whole text of formatNumberTo, terminator included.
+inline constexpr int kNumberTextCapacity = 320;
+
+// No heap use, for per-frame code. Like snprintf: writes at most capacity - 1 characters plus a
+// terminating NUL (nothing when capacity <= 0) and returns the length of the whole text, so a
+// result >= capacity means the text was cut short.
+int formatNumberTo(char* out, int capacity, double value, std::string_view format);
+std::string formatNumber(double value, std::string_view format);
+
+// "mm:ss" with each part formatted as "00". The parts are rounded separately and nothing carries,
+// so callers pass whole minutes and the remaining seconds (59.6 s reads "60").
+int timeTextTo(char* out, int capacity, double minutes, double seconds);
+std::string timeText(double minutes, double seconds);

@@ -1,0 +1,33 @@
+#pragma once
+// The bookkeeping behind a Scene: hook lists, pending starts, sequences and destroys.
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+class Registry;
+
+struct SequenceEntry {
+    Component* owner = nullptr;
+    SequenceId id;
+    std::string name;
+    Sequence sequence;
+    double wakeTime = 0;
+    long wakeFrame = 0;
+    bool dead = false;
+};
+
+struct SceneInternals {
+    const Registry* registry = nullptr;  // for run-time copies
+    std::vector<Component*> updateList;
+    std::vector<Component*> fixedList;
+    std::vector<Component*> pendingStarts;
+    std::vector<Component*> pendingAwake;
+    std::vector<SequenceEntry> sequences;
+    std::vector<GameObject*> pendingDestroy;
+    std::vector<GameObject*> scratchObjects;
+    unsigned nextSequenceId = 1;
+    int sequenceDepth = 0;  // > 0 while a sequence body runs: entries may not be erased
+    bool listsNeedCompaction = false;
+    bool sequencesNeedSweep = false;
+};

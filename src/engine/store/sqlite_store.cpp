@@ -1,0 +1,541 @@
+#include "engine/store/sqlite_store.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks the file as ours, so a foreign database found at the path is set aside instead of written into.
+constexpr int kApplicationId = 0x52506b31;
+constexpr int kSchemaVersion = 1;
+// kind: 1 int, 2 real. `value` has no declared type, so SQLite keeps exactly what was bound; a NULL real is
+// NaN, which SQLite cannot store. Keys are blobs: byte-exact like std::string, with no UTF-8 rules to trip.
+constexpr char kCreateTable[] =
+    "CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// Applied twice on contended writes (busy handler, then our retry for the cases the handler skips).
+constexpr int kBusyTimeoutMs = 500;
+// About 4 MB of 4 KB pages: past this the WAL is folded in on a background thread.
+constexpr int kBackgroundFrames = 1024;
+constexpr int kCatchUpAttempts = 200;
+constexpr auto kCatchUpPause = std::chrono::milliseconds(5);
+// Truncate the WAL back to this size whenever it restarts, so one burst does not hold disk space for good.
+constexpr char kConnectionPragmas[] =
+    "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0; PRAGMA journal_size_limit = 4194304";
+// A broken disk must not flood the log every frame; the allowance renews at each checkpoint.
+constexpr int kMaxFailureLines = 20;
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+// Codes that prove the file itself is unusable, as opposed to busy, full or out of memory, where moving it
+// aside would throw away good settings.
+bool isBadFile(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Runs a statement of at most one row and copies its first column.
+int queryRow(sqlite3* db, const char* sql, long long* number, std::string* text) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            if (number) *number = sqlite3_column_int64(stmt, 0);
+            if (text) {
+                const unsigned char* t = sqlite3_column_text(stmt, 0);
+                *text = t ? reinterpret_cast<const char*>(t) : "";
+            }
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+struct Opened {
+    sqlite3* db = nullptr;
+    std::string reason;      // why db is null
+    bool fileIsBad = false;  // moving the file aside is the cure
+    std::string journal;     // "wal" unless the file system refused it
+};
+
+Opened failed(sqlite3* db, std::string what, int rc) {
+    Opened o;
+    o.reason = std::move(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    o.fileIsBad = isBadFile(rc);
+    sqlite3_close_v2(db);
+    return o;
+}
+
+Opened failedFile(sqlite3* db, std::string why) {
+    Opened o;
+    o.reason = std::move(why);
+    // quick_check reports on several lines; the log takes one.
+    for (char& c : o.reason)
+        if (c == '\n') c = ' ';
+    o.fileIsBad = true;
+    sqlite3_close_v2(db);
+    return o;
+}
+
+std::string createSql() {
+    return "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kApplicationId) +
+           "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; " + kCreateTable + "; COMMIT";
+}
+
+// Opens `name` and makes sure it is a healthy preferences database, creating the table in an empty file.
+Opened openFile(const std::string& name) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(name, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        // Not moved: a directory or device at the path is somebody's, and reading a FIFO would block.
+        Opened o;
+        o.reason = "it is not a regular file";
+        return o;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failed(db, "cannot open", rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Until the file passes the checks nothing may checkpoint into it, so a bad file is kept as found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+    // The file may come from anywhere: no schema-driven code, no writable_schema tricks.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
+    // SQLite silently opens read-only when the file is not writable; such a store would lose every write.
+    if (sqlite3_db_readonly(db, "main") == 1) return failedFile(db, "the file is not writable");
+
+    long long tables = 0;
+    if ((rc = queryRow(db, "SELECT count(*) FROM sqlite_schema", &tables, nullptr))) return failed(db, "reading", rc);
+    if (tables > 0) {
+        std::string check;
+        if ((rc = queryRow(db, "PRAGMA quick_check(1)", nullptr, &check))) return failed(db, "checking", rc);
+        if (check != "ok") return failedFile(db, "integrity check: " + check);
+        long long app = 0, version = 0;
+        std::string table;
+        if ((rc = queryRow(db, "PRAGMA application_id", &app, nullptr)) ||
+            (rc = queryRow(db, "PRAGMA user_version", &version, nullptr)) ||
+            (rc = queryRow(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", nullptr,
+                           &table)))
+            return failed(db, "reading the schema", rc);
+        if (app != kApplicationId || table != kCreateTable) return failedFile(db, "not a preferences database");
+        if (version != kSchemaVersion)
+            return failedFile(db, "unknown schema version " + std::to_string(version));
+    }
+    // Only now: switching the journal rewrites the header, and a rejected file must stay as found.
+    Opened o;
+    if ((rc = queryRow(db, "PRAGMA journal_mode = WAL", nullptr, &o.journal))) return failed(db, "enabling WAL", rc);
+    if (tables == 0 && (rc = sqlite3_exec(db, createSql().c_str(), nullptr, nullptr, nullptr))) {
+        Opened f = failed(db, "creating the table", rc);
+        f.fileIsBad = false;  // it was empty: nothing worth keeping, and moving it would not help
+        return f;
+    }
+    if ((rc = sqlite3_exec(db, kConnectionPragmas, nullptr, nullptr, nullptr))) return failed(db, "configuring", rc);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
+    o.db = db;
+    return o;
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+    return text;
+}
+
+bool present(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Renames the file and its sidecars to a name no earlier casualty holds; nothing is ever overwritten.
+// A sidecar left behind would be replayed into the fresh file, so failing to move one fails the whole move.
+bool moveAside(const std::string& path, std::string& aside, std::string& sidecars, std::string& error) {
+    const std::string stem = path + ".corrupt-" + utcStamp();
+    for (int n = 1;; ++n) {
+        aside = n == 1 ? stem : stem + "-" + std::to_string(n);
+        bool taken = present(aside);
+        for (const char* s : kSidecars) taken = taken || present(aside + s);
+        if (!taken) break;
+        if (n == 1000) {
+            error = "no free name next to it";
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    for (const char* s : kSidecars) {
+        if (ec || !present(path + s)) continue;
+        fs::rename(path + s, aside + s, ec);
+        sidecars += sidecars.empty() ? " with its " : ", ";
+        sidecars += s;
+    }
+    if (ec) error = ec.message();
+    return !ec;
+}
+
+std::string printable(std::string_view key) {
+    constexpr std::size_t kMax = 80;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : key.substr(0, kMax)) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (key.size() > kMax) out += "...";
+    return out;
+}
+
+void bindKey(sqlite3_stmt* stmt, std::string_view key) {
+    // A null pointer would bind NULL instead of the empty key.
+    static constexpr char kEmpty = 0;
+    sqlite3_bind_blob64(stmt, 1, key.empty() ? &kEmpty : key.data(), key.size(), SQLITE_STATIC);
+}
+
+}  // namespace
+
+// Folds the WAL into the database on its own connection, so the writing thread never pays for it. PASSIVE
+// never blocks writers; the thread logs nothing itself (Log need not be thread-safe) and leaves errors for
+// the next checkpoint() to report.
+struct SqliteStore::Background {
+    sqlite3* db = nullptr;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool requested = false;
+    bool stopping = false;
+    std::atomic<std::uint64_t> caughtUp{0};
+    std::atomic<int> error{SQLITE_OK};
+    std::thread thread;
+
+    ~Background() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        if (thread.joinable()) thread.join();
+        sqlite3_close_v2(db);
+    }
+
+    void request() {
+        {
+            std::lock_guard lock(mutex);
+            requested = true;
+        }
+        wake.notify_one();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return requested || stopping; });
+            if (stopping) return;
+            requested = false;
+            // The WAL restarts only once every frame is copied, and a pass reports the frames it saw at its
+            // start; so it has caught up only when a second pass finds nothing new.
+            int previous = -1;
+            for (int attempt = 0; attempt < kCatchUpAttempts; ++attempt) {
+                lock.unlock();
+                int frames = 0, copied = 0;
+                const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+                lock.lock();
+                if (stopping) return;
+                const bool busy = (rc & 0xff) == SQLITE_BUSY;
+                if ((rc != SQLITE_OK && !busy) || (rc == SQLITE_OK && frames < 0)) {
+                    error.store(rc != SQLITE_OK ? rc : SQLITE_ERROR);
+                    break;
+                }
+                if (rc == SQLITE_OK && frames == copied && frames == previous) {
+                    caughtUp.fetch_add(1);
+                    break;
+                }
+                previous = rc == SQLITE_OK && frames == copied ? frames : -1;
+                // Another checkpointer (the engine's, at a scene load) holds the lock: give it time.
+                if (busy && wake.wait_for(lock, kCatchUpPause, [this] { return stopping; })) return;
+            }
+        }
+    }
+};
+
+SqliteStore::SqliteStore(sqlite3* db, bool persistent, Log& log) : db_(db), persistent_(persistent), log_(log) {}
+
+SqliteStore::~SqliteStore() {
+    background_.reset();  // its connection must be gone before ours closes, or the WAL would be left behind
+    if (persistent_) {
+        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_OK) fail("checkpoint on close", rc, nullptr);
+    }
+    for (sqlite3_stmt* stmt : {getInt_, getReal_, setInt_, setReal_, deleteAll_}) sqlite3_finalize(stmt);
+    sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::openInMemory(Log& log) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        log.write("prefs: cannot create an in-memory store");
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    std::unique_ptr<SqliteStore> store(new (std::nothrow) SqliteStore(db, false, log));
+    if (!store) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    if (!store->prepareStatements()) {
+        log.write("prefs: cannot prepare the in-memory store");
+        return nullptr;
+    }
+    return store;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log) {
+    try {
+        // With URIs enabled (as in Debian's SQLite) a relative "file:..." would be parsed as one.
+        const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
+        const auto inMemory = [&](const std::string& why) {
+            log.write("prefs: " + why + "; settings stay in memory and will not be saved");
+            return openInMemory(log);
+        };
+        const auto adopt = [&](Opened& o, std::string line) {
+            std::unique_ptr<SqliteStore> store(new SqliteStore(o.db, true, log));
+            if (!store->prepareStatements()) return inMemory("cannot prepare statements on " + path);
+            if (o.journal == "wal") {
+                // Replaces the auto-checkpoint hook, which wal_autocheckpoint = 0 already switched off.
+                sqlite3_wal_hook(store->db_, &SqliteStore::onWalCommit, store.get());
+                store->startBackground(name);
+            } else {
+                line += (line.empty() ? "prefs: " : "; ") + path + " journal is '" + o.journal + "', not WAL";
+            }
+            if (!line.empty()) log.write(line);
+            return store;
+        };
+
+        std::error_code ec;
+        const fs::path dir = fs::path(path).parent_path();
+        if (!dir.empty()) fs::create_directories(dir, ec);
+        if (ec) return inMemory("cannot create " + dir.string() + " (" + ec.message() + ")");
+
+        Opened first = openFile(name);
+        if (first.db) return adopt(first, "");
+        if (!first.fileIsBad) return inMemory("cannot use " + path + " (" + first.reason + ")");
+        std::string aside, sidecars, error;
+        if (!moveAside(path, aside, sidecars, error))
+            return inMemory(path + " is unusable (" + first.reason + ") and could not be moved aside (" + error +
+                            ")");
+        const std::string moved =
+            path + " was unusable (" + first.reason + "); moved it" + sidecars + " to " + aside;
+        Opened fresh = openFile(name);
+        if (!fresh.db) return inMemory(moved + ", but a fresh store failed too (" + fresh.reason + ")");
+        return adopt(fresh, "prefs: " + moved + " and started a fresh store");
+    } catch (const std::exception&) {
+        return openInMemory(log);
+    }
+}
+
+std::string SqliteStore::defaultPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home && home[0]) {
+            base = home;
+        } else {
+            passwd entry{};
+            passwd* found = nullptr;
+            std::vector<char> buffer(16384);
+            if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+                base = found->pw_dir;
+        }
+        base /= ".local/share";
+    }
+    return (base / "rigpark" / "prefs.sqlite").string();
+}
+
+bool SqliteStore::prepareStatements() {
+    const struct {
+        sqlite3_stmt** slot;
+        const char* sql;
+    } all[] = {
+        {&getInt_, "SELECT value FROM prefs WHERE key = ?1 AND kind = 1"},
+        {&getReal_, "SELECT value FROM prefs WHERE key = ?1 AND kind = 2"},
+        {&setInt_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, 1, ?2)"},
+        {&setReal_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, 2, ?2)"},
+        {&deleteAll_, "DELETE FROM prefs"},
+    };
+    for (const auto& s : all)
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK) return false;
+    return true;
+}
+
+void SqliteStore::startBackground(const std::string& name) {
+    auto background = std::make_unique<Background>();
+    int rc = sqlite3_open_v2(name.c_str(), &background->db, SQLITE_OPEN_READWRITE, nullptr);
+    std::string journal;
+    // A connection that has read nothing has not opened the WAL, and its checkpoints silently do nothing.
+    if (rc == SQLITE_OK) rc = queryRow(background->db, "PRAGMA journal_mode", nullptr, &journal);
+    if (rc == SQLITE_OK && journal != "wal") rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK) {
+        try {
+            background->thread = std::thread([b = background.get()] { b->run(); });
+        } catch (const std::system_error&) {
+            rc = SQLITE_ERROR;
+        }
+    }
+    if (rc == SQLITE_OK)
+        background_ = std::move(background);
+    else
+        log_.write("prefs: no background checkpoints; the WAL grows until the next checkpoint");
+}
+
+std::uint64_t SqliteStore::backgroundCheckpoints() const {
+    return background_ ? background_->caughtUp.load() : 0;
+}
+
+int SqliteStore::onWalCommit(void* self, sqlite3*, const char*, int frames) {
+    SqliteStore& store = *static_cast<SqliteStore*>(self);
+    if (frames < store.walFrames_) store.nextBackgroundAt_ = 0;  // the WAL restarted
+    store.walFrames_ = frames;
+    if (store.background_ && frames >= store.nextBackgroundAt_ + kBackgroundFrames) {
+        store.nextBackgroundAt_ = frames;
+        store.background_->request();
+    }
+    return SQLITE_OK;
+}
+
+int SqliteStore::step(sqlite3_stmt* stmt) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline{};
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) return rc;
+        // Some contention (WAL recovery, a stale snapshot) bypasses the busy handler; wait it out here.
+        sqlite3_reset(stmt);
+        const Clock::time_point now = Clock::now();
+        if (deadline == Clock::time_point{})
+            deadline = now + std::chrono::milliseconds(kBusyTimeoutMs);
+        else if (now >= deadline)
+            return rc;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void SqliteStore::fail(std::string_view what, int rc, const std::string_view* key) {
+    if (failureLines_ > kMaxFailureLines) return;
+    std::string line = "prefs: ";
+    if (++failureLines_ > kMaxFailureLines) {
+        line += "further failures are not logged until the next checkpoint";
+    } else {
+        line += what;
+        if (key) line += " '" + printable(*key) + "'";
+        line += " failed: ";
+        line += sqlite3_errstr(rc);
+        // The connection's message is richer, but only when it belongs to this failure.
+        const std::string_view detail = sqlite3_errmsg(db_);
+        if (sqlite3_extended_errcode(db_) == rc && detail != sqlite3_errstr(rc))
+            line += " (" + std::string(detail) + ")";
+    }
+    log_.write(line);
+}
+
+void SqliteStore::write(sqlite3_stmt* stmt, std::string_view what, const std::string_view* key) {
+    const int rc = step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) fail(what, rc, key);
+}
+
+int SqliteStore::getInt(std::string_view key) {
+    bindKey(getInt_, key);
+    const int rc = step(getInt_);
+    int value = 0;
+    if (rc == SQLITE_ROW)
+        value = sqlite3_column_int(getInt_, 0);
+    else if (rc != SQLITE_DONE)
+        fail("reading", rc, &key);
+    sqlite3_reset(getInt_);  // ends the read transaction, which would otherwise pin the WAL
+    return value;
+}
+
+float SqliteStore::getReal(std::string_view key) {
+    bindKey(getReal_, key);
+    const int rc = step(getReal_);
+    float value = 0;
+    if (rc == SQLITE_ROW)
+        value = sqlite3_column_type(getReal_, 0) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                                 : static_cast<float>(sqlite3_column_double(getReal_, 0));
+    else if (rc != SQLITE_DONE)
+        fail("reading", rc, &key);
+    sqlite3_reset(getReal_);
+    return value;
+}
+
+void SqliteStore::setInt(std::string_view key, int value) {
+    bindKey(setInt_, key);
+    sqlite3_bind_int(setInt_, 2, value);
+    write(setInt_, "writing", &key);
+}
+
+void SqliteStore::setReal(std::string_view key, float value) {
+    bindKey(setReal_, key);
+    if (std::isnan(value))
+        sqlite3_bind_null(setReal_, 2);
+    else
+        sqlite3_bind_double(setReal_, 2, value);
+    write(setReal_, "writing", &key);
+}
+
+void SqliteStore::deleteAll() { write(deleteAll_, "deleting all keys", nullptr); }
+
+void SqliteStore::checkpoint() {
+    failureLines_ = 0;
+    if (!persistent_) return;
+    if (background_) {
+        if (const int rc = background_->error.exchange(SQLITE_OK)) fail("background checkpoint", rc, nullptr);
+    }
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        fail("checkpoint", rc, nullptr);
+    } else {
+        walFrames_ = 0;
+        nextBackgroundAt_ = 0;
+    }
+}

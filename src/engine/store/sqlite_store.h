@@ -1,0 +1,68 @@
+#pragma once
+// Preferences kept in an SQLite file, tuned so that a write never stalls a frame: WAL journal, no fsync per
+// write, no automatic checkpoints on the writing thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteStore final : public PreferencesStore {
+public:
+    // Never throws. A file that is not a usable store is renamed to "<path>.corrupt-<UTC time>" (with its
+    // -wal/-shm/-journal) and a fresh store starts at `path`; if that fails too, the store lives in memory.
+    // Every outcome but a clean open writes one line to `log`. Null only when out of memory.
+    // `log` must outlive the store.
+    static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log);
+    static std::unique_ptr<SqliteStore> openInMemory(Log& log);
+    // $XDG_DATA_HOME/rigpark/prefs.sqlite when XDG_DATA_HOME is absolute, else under ~/.local/share.
+    static std::string defaultPath();
+
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    int getInt(std::string_view key) override;
+    void setInt(std::string_view key, int value) override;
+    float getReal(std::string_view key) override;
+    void setReal(std::string_view key, float value) override;
+    void deleteAll() override;
+    // Folds the WAL into the database and truncates it; may wait for a checkpoint running in the background.
+    void checkpoint() override;
+
+    // False when the store fell back to memory: nothing written will survive the process.
+    bool persistent() const { return persistent_; }
+
+    // Diagnostics: WAL frames after the latest commit, and background checkpoints that caught up fully.
+    int walFrames() const { return walFrames_; }
+    std::uint64_t backgroundCheckpoints() const;
+
+private:
+    struct Background;
+
+    SqliteStore(sqlite3* db, bool persistent, Log& log);
+    bool prepareStatements();
+    void startBackground(const std::string& path);
+    int step(sqlite3_stmt* stmt);
+    void write(sqlite3_stmt* stmt, std::string_view what, const std::string_view* key);
+    void fail(std::string_view what, int rc, const std::string_view* key);
+    static int onWalCommit(void* self, sqlite3* db, const char* schema, int frames);
+
+    sqlite3* db_ = nullptr;
+    bool persistent_ = false;
+    Log& log_;
+    sqlite3_stmt* getInt_ = nullptr;
+    sqlite3_stmt* getReal_ = nullptr;
+    sqlite3_stmt* setInt_ = nullptr;
+    sqlite3_stmt* setReal_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    std::unique_ptr<Background> background_;
+    int walFrames_ = 0;
+    int nextBackgroundAt_ = 0;
+    int failureLines_ = 0;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// Rendering: cameras, mesh renderers with per-object or shared materials, and the sky.
+#include <string>
+
+#include "platform/scene.h"
+
+class Camera : public Component {
+public:
+    static constexpr const char* kTypeName = "Camera";
+    static void describe(TypeBuilder<Camera>& t);
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    bool orthographic = false;
+    float orthographicSize = 5;
+    Rect viewport{0, 0, 1, 1};  // fraction of the screen, origin bottom-left
+    int depth = 0;              // higher draws later (on top)
+    Color clearColor{0.55f, 0.75f, 0.95f, 1};
+    bool clearDepthOnly = false;
+    // Width over height of the camera's part of the screen; set by the renderer each frame.
+    float aspect = 16.0f / 9.0f;
+};
+
+// A shared material: a colour change reaches every renderer that uses it.
+struct Material {
+    std::string name;
+    Color color;
+};
+
+enum class MeshShape { Box, Cylinder, Wheel, Ramp, Cone, Plane, Sphere, Arrow };
+template <> struct EnumNames<MeshShape> { static EnumInfo make(); };
+
+class MeshRenderer : public Component {
+public:
+    static constexpr const char* kTypeName = "MeshRenderer";
+    static void describe(TypeBuilder<MeshRenderer>& t);
+    MeshShape shape = MeshShape::Box;
+    Vec3 size = Vec3::one();  // of the primitive, before the object's scale
+    Vec3 offset;              // of the primitive's centre from the object's origin
+    Color color{1, 1, 1, 1};  // this object's own material instance
+    std::string sharedMaterial;  // when set, the colour comes from that shared material
+    bool castShadows = true;
+    void setColor(Color c) { color = c; }
+};
+
+class Rendering {
+public:
+    virtual ~Rendering() = default;
+    virtual Material& sharedMaterial(std::string_view name) = 0;
+    virtual void setSkyFloat(std::string_view property, float value) = 0;
+    virtual float skyFloat(std::string_view property) const = 0;
+};

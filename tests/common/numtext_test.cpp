@@ -1,0 +1,111 @@
+#include "common/numtext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+TEST(NumText, FormatNumber) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {0, "0", "0"},
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
+        {3.5, "0", "4"},
+        {2.4999, "0", "2"},
+        {0.49999999999999994, "0", "0"},  // floor(v + 0.5) would give 1
+        {0.5, "0", "1"},
+        {-0.5, "0", "-1"},
+        {-0.4, "0", "0"},
+        {1.5, "00", "02"},
+        {7, "00", "07"},
+        {123, "00", "123"},
+        {99.5, "00", "100"},
+        {-5, "00", "-05"},
+        {-0.2, "00", "00"},
+        {5, "000", "005"},
+        {-5, "000", "-005"},
+        {0, "000", "000"},
+        {1234.4, "000", "1234"},
+        {1e10, "0", "10000000000"},
+        {7, "D2", "07"},
+        {7.9, "D2", "07"},
+        {-7.9, "D2", "-07"},
+        {-0.5, "D2", "00"},
+        {123, "D2", "123"},
+        {2.5, "", "3"},
+        {2.5, "#", "3"},
+        {-12.6, "0000", "-13"},
+        {std::nan(""), "00", "NaN"},
+        {inf, "00", "Infinity"},
+        {-inf, "0", "-Infinity"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " as \"" << c.format << "\"");
+        EXPECT_EQ(formatNumber(c.value, c.format), c.expected);
+        char buf[32];
+        int n = formatNumberTo(buf, sizeof buf, c.value, c.format);
+        EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected)));
+        EXPECT_STREQ(buf, c.expected);
+    }
+}
+
+TEST(NumText, FormatNumberToStaysWithinCapacity) {
+    struct Case {
+        int capacity;
+        const char* written;
+    } cases[] = {
+        {16, "-05"}, {4, "-05"}, {3, "-0"}, {1, ""}, {0, nullptr}, {-1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        char buf[16];
+        std::memset(buf, 'x', sizeof buf);
+        EXPECT_EQ(formatNumberTo(buf, c.capacity, -5, "00"), 3);  // full length whatever fits
+        if (c.written) {
+            EXPECT_STREQ(buf, c.written);
+        } else {
+            EXPECT_EQ(buf[0], 'x');
+        }
+        // Nothing past the capacity is touched.
+        if (c.capacity >= 0 && c.capacity < static_cast<int>(sizeof buf)) {
+            EXPECT_EQ(buf[c.capacity], 'x');
+        }
+    }
+    // The largest double fits the advertised buffer.
+    char big[kNumberTextCapacity];
+    int n = formatNumberTo(big, sizeof big, -std::numeric_limits<double>::max(), "0");
+    EXPECT_EQ(n, 310);
+    EXPECT_EQ(static_cast<int>(std::strlen(big)), n);
+}
+
+TEST(NumText, TimeText) {
+    struct Case {
+        double minutes, seconds;
+        const char* expected;
+    } cases[] = {
+        {2, 7.6, "02:08"},
+        {0, 29.6, "00:30"},
+        {0, 0, "00:00"},
+        {12, 59.4, "12:59"},
+        {100, 5, "100:05"},
+        {1, 59.6, "01:60"},  // no carry into the minutes
+        {2.5, 0, "03:00"},   // minutes are rounded too, so callers pass whole minutes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minutes << " min " << c.seconds << " s");
+        EXPECT_EQ(timeText(c.minutes, c.seconds), c.expected);
+        char buf[8];
+        EXPECT_EQ(timeTextTo(buf, sizeof buf, c.minutes, c.seconds), static_cast<int>(std::strlen(c.expected)));
+        EXPECT_STREQ(buf, c.expected);
+    }
+}
+
+}  // namespace
