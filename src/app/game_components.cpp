@@ -1,8 +1,15 @@
 #include "app/game_components.h"
 
-#include "engine/scene/registry.h"
-#include "level/borrar_prefs.h"
+#include "app/register_subsystems.h"
 
 void registerGameComponents(Registry& r) {
-    r.add<BorrarPrefs>();
+    registerVehicleComponents(r);
+    registerControlsComponents(r);
+    registerSoundComponents(r);
+    registerParkingComponents(r);
+    registerLevelComponents(r);
+    registerCameraComponents(r);
+    registerTrailerComponents(r);
+    registerOtherVehiclesComponents(r);
+    registerFrontendComponents(r);
 }

@@ -269,7 +269,7 @@ struct SqliteStore::Background {
             requested = false;
             // The WAL restarts only once every frame is copied, and a pass reports the frames it saw at its
             // start; so it has caught up only when a second pass finds nothing new.
-            int previous = -1;
+            int previous = -1, lastCopied = 0;
             for (int attempt = 0; attempt < kCatchUpAttempts; ++attempt) {
                 lock.unlock();
                 int frames = 0, copied = 0;
@@ -285,9 +285,11 @@ struct SqliteStore::Background {
                     caughtUp.fetch_add(1);
                     break;
                 }
+                const bool progressed = rc == SQLITE_OK && copied > lastCopied;
                 previous = rc == SQLITE_OK && frames == copied ? frames : -1;
-                // Another checkpointer (the engine's, at a scene load) holds the lock: give it time.
-                if (busy && wake.wait_for(lock, kCatchUpPause, [this] { return stopping; })) return;
+                if (rc == SQLITE_OK) lastCopied = copied;
+                // Stuck behind another checkpointer or an old reader in another process: give it time.
+                if (!progressed && wake.wait_for(lock, kCatchUpPause, [this] { return stopping; })) return;
             }
         }
     }

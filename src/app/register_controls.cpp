@@ -1,0 +1,4 @@
+#include "app/register_subsystems.h"
+#include "engine/scene/registry.h"
+
+void registerControlsComponents(Registry&) {}
