@@ -6,6 +6,7 @@ void registerGameComponents(Registry& r) {
     registerVehicleComponents(r);
     registerControlsComponents(r);
     registerSoundComponents(r);
+    registerMusicComponents(r);
     registerParkingComponents(r);
     registerLevelComponents(r);
     registerCameraComponents(r);

@@ -1,5 +1,14 @@
 #include "app/register_subsystems.h"
 #include "engine/scene/registry.h"
 #include "level/borrar_prefs.h"
+#include "level/cargar_nivel.h"
+#include "level/elegir_nivel.h"
+#include "level/escenario.h"
+#include "level/genera_camion.h"
 
-void registerLevelComponents(Registry& r) { r.add<BorrarPrefs>(); }
+void registerLevelComponents(Registry& r) {
+    r.add<BorrarPrefs>();
+    r.add<CargarNivel>();
+    r.add<GeneraCamion>();
+    r.add<ElegirNivel>();
+}

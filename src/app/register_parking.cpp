@@ -1,4 +1,11 @@
 #include "app/register_subsystems.h"
 #include "engine/scene/registry.h"
+#include "parking/control_parqueo.h"
+#include "parking/direccion_parqueo.h"
+#include "parking/punto_parqueo.h"
 
-void registerParkingComponents(Registry&) {}
+void registerParkingComponents(Registry& r) {
+    r.add<PuntoParqueo>();
+    r.add<DireccionParqueo>();
+    r.add<ControlParqueo>();
+}

@@ -4,6 +4,7 @@ class Registry;
 void registerVehicleComponents(Registry& r);
 void registerControlsComponents(Registry& r);
 void registerSoundComponents(Registry& r);
+void registerMusicComponents(Registry& r);
 void registerParkingComponents(Registry& r);
 void registerLevelComponents(Registry& r);
 void registerCameraComponents(Registry& r);

@@ -402,8 +402,10 @@ private:
                 if (!key.is_string()) return bad("\"prefs\" keys must be strings");
                 std::string name = key.get<std::string>();
                 int i = platform_.prefs().getInt(name);
-                if (i != 0) outv[name] = i;
-                else outv[name] = fieldops::shortFloat(platform_.prefs().getReal(name));
+                float r = platform_.prefs().getReal(name);
+                // A key holds one type; an absent key reads 0 either way.
+                if (i != 0 || r == 0) outv[name] = i;
+                else outv[name] = fieldops::shortFloat(r);
             }
             print(outv);
             return true;

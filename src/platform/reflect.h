@@ -62,7 +62,9 @@ using PropertyValue = std::variant<bool, int, float, Vec3, std::string>;
 struct ValueType {
     FieldKind kind = FieldKind::Int;
     const EnumInfo* enumInfo = nullptr;       // Enum
-    const TypeInfo* target = nullptr;         // Component target type, or Record type
+    // Component target type, or Record type; looked up lazily because types may refer to each other.
+    const TypeInfo& (*targetFn)() = nullptr;
+    const TypeInfo* target() const { return targetFn ? &targetFn() : nullptr; }
     // Array: element type and type-erased vector access.
     std::shared_ptr<const ValueType> element;
     std::size_t (*size)(const void* vec) = nullptr;
@@ -83,7 +85,8 @@ struct FieldInfo {
 struct OperationInfo {
     std::string name;
     Arg::Kind arg = Arg::Kind::None;
-    const TypeInfo* argComponentType = nullptr;  // Arg::Kind::Component
+    const TypeInfo& (*argComponentTypeFn)() = nullptr;  // Arg::Kind::Component
+    const TypeInfo* argComponentType() const { return argComponentTypeFn ? &argComponentTypeFn() : nullptr; }
     std::function<void(Component&, const Arg&)> invoke;
 };
 
@@ -158,7 +161,7 @@ template <class T> ValueType valueTypeOf() {
     else if constexpr (std::is_same_v<T, const AudioClip*>) t.kind = FieldKind::Clip;
     else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Component, std::remove_pointer_t<T>>) {
         t.kind = FieldKind::Component;
-        t.target = &typeOf<std::remove_pointer_t<T>>();
+        t.targetFn = &typeOf<std::remove_pointer_t<T>>;
     } else if constexpr (IsVector<T>::value) {
         using E = typename IsVector<T>::Element;
         t.kind = FieldKind::Array;
@@ -168,7 +171,7 @@ template <class T> ValueType valueTypeOf() {
         t.at = [](void* v, std::size_t i) -> void* { return &(*static_cast<T*>(v))[i]; };
     } else if constexpr (Described<T>) {
         t.kind = FieldKind::Record;
-        t.target = &typeOf<T>();
+        t.targetFn = &typeOf<T>;
     } else {
         static_assert(sizeof(T) == 0, "field type cannot be described");
     }
@@ -265,7 +268,7 @@ public:
         } else if constexpr (std::is_pointer_v<P> &&
                              std::is_base_of_v<Component, std::remove_pointer_t<P>>) {
             o.arg = Arg::Kind::Component;
-            o.argComponentType = &typeOf<std::remove_pointer_t<P>>();
+            o.argComponentTypeFn = &typeOf<std::remove_pointer_t<P>>;
             o.invoke = [](Component& c, const Arg& a) {
                 (static_cast<C&>(c).*Fn)(static_cast<P>(a.component));
             };

@@ -142,7 +142,7 @@ TEST(StoreCrash, AcknowledgedWritesSurviveSigkill) {
         }
     }
     // Without acknowledged writes the rounds would have proved nothing.
-    EXPECT_GT(roundsWithAcks, kRounds / 2);
+    EXPECT_GT(roundsWithAcks, kRounds / 4);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ private:
     friend class PhysicsWorld;
     friend class Body;
     Joint(PhysicsWorld& world, Body& body, const JointSettings& settings);
-    void build();  // (re)creates the Bullet constraint from the settings
+    void build(bool placeAnchor);  // (re)creates the Bullet constraint from the settings
     void release();
     void applyLimits();
 

@@ -26,6 +26,9 @@ class btSequentialImpulseConstraintSolver;
 class btGhostPairCallback;
 
 namespace physics {
+namespace detail {
+struct BodyAccess;
+}
 
 constexpr float kGameStep = 0.02f;
 constexpr int kSubstepsPerGameStep = 4;
@@ -153,6 +156,8 @@ private:
     friend class PhysicsWorld;
     friend class Wheel;
     friend class Joint;
+    friend class Trigger;
+    friend struct detail::BodyAccess;
 
     struct Child {
         Collider info;

@@ -81,6 +81,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class Body;
     Wheel(PhysicsWorld& world, Body& body, const WheelSettings& settings);
     void cast();
     void applyForces(float h, int groundedOnBody);
@@ -100,6 +101,9 @@ private:
     float compression_ = 0;
     float suspensionLength_ = 0;
     Vec3 anchor_;
+    Vec3 mountWorld_;
+    Vec3 dirWorld_;
+    float groundFriction_ = 1;
     GroundHit hit_;
 };
 

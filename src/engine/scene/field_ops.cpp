@@ -161,7 +161,7 @@ bool fromJson(const ValueType& t, void* addr, const json& v, RefSink& refs, cons
         }
         case FieldKind::Object: return refs.object(static_cast<GameObject**>(addr), v, err);
         case FieldKind::Component:
-            return refs.component(static_cast<Component**>(addr), *t.target, v, err);
+            return refs.component(static_cast<Component**>(addr), *t.target(), v, err);
         case FieldKind::Binding: return refs.binding(static_cast<Binding*>(addr), v, err);
         case FieldKind::Clip: {
             auto* slot = static_cast<const AudioClip**>(addr);
@@ -181,9 +181,9 @@ bool fromJson(const ValueType& t, void* addr, const json& v, RefSink& refs, cons
         case FieldKind::Record: {
             if (!v.is_object()) return wrong();
             for (auto it = v.begin(); it != v.end(); ++it) {
-                const FieldInfo* f = t.target->field(it.key());
+                const FieldInfo* f = t.target()->field(it.key());
                 if (!f || f->isProperty()) {
-                    err = "unknown field \"" + it.key() + "\" in " + t.target->name;
+                    err = "unknown field \"" + it.key() + "\" in " + t.target()->name;
                     return false;
                 }
                 if (!fromJson(f->type, f->address(addr), it.value(), refs, audio, err)) {
@@ -263,7 +263,7 @@ json toJson(const ValueType& t, const void* addr) {
         }
         case FieldKind::Record: {
             json o = json::object();
-            for (auto& f : t.target->fields)
+            for (auto& f : t.target()->fields)
                 if (!f.isProperty()) o[f.name] = toJson(f.type, f.address(a));
             return o;
         }
@@ -325,7 +325,7 @@ void copy(const ValueType& t, void* dst, const void* src, const Remap& remap) {
             return;
         }
         case FieldKind::Record:
-            for (auto& f : t.target->fields)
+            for (auto& f : t.target()->fields)
                 if (!f.isProperty())
                     copy(f.type, f.address(dst), f.address(const_cast<void*>(src)), remap);
             return;
@@ -377,9 +377,9 @@ bool argFromJson(const OperationInfo& op, const json& v, Arg& out,
             }
             out.object = o;
             if (op.arg == Arg::Kind::Component) {
-                out.component = o->findComponent(*op.argComponentType);
+                out.component = o->findComponent(*op.argComponentType());
                 if (!out.component) {
-                    err = "no " + op.argComponentType->name + " on \"" + v.get<std::string>() + "\"";
+                    err = "no " + op.argComponentType()->name + " on \"" + v.get<std::string>() + "\"";
                     return false;
                 }
             }

@@ -288,8 +288,11 @@ struct SqliteStore::Background {
                 const bool progressed = rc == SQLITE_OK && copied > lastCopied;
                 previous = rc == SQLITE_OK && frames == copied ? frames : -1;
                 if (rc == SQLITE_OK) lastCopied = copied;
-                // Stuck behind another checkpointer or an old reader in another process: give it time.
-                if (!progressed && wake.wait_for(lock, kCatchUpPause, [this] { return stopping; })) return;
+                // Only the first pass is followed straight away. Later ones pace themselves: each fsync stalls
+                // the writer's appends for a moment, and a pass that made no progress is waiting on someone
+                // (another checkpointer, an old reader in another process).
+                if ((attempt > 0 || !progressed) && wake.wait_for(lock, kCatchUpPause, [this] { return stopping; }))
+                    return;
             }
         }
     }

@@ -1,0 +1,38 @@
+#pragma once
+// The orbiting chase camera: circles the truck's pivot at a yaw, pitch and distance the player
+// changes with the touch fields, and pulls in before obstacles between it and the truck.
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/rendering.h"
+#include "platform/scene.h"
+
+class Camara : public Component {
+public:
+    static constexpr const char* kTypeName = "Camara";
+    static void describe(TypeBuilder<Camara>& t);
+
+    float sensibilidad = 10;
+    GameObject* Objetivo = nullptr;
+    Vec3 MouseDelta;
+    Vec3 Monto;  // x yaw value (camera yaw is -x), y pitch, z ten times the distance
+    Vec3 AñadePosicion{0, 1.63f, 0};
+    float montoMinimo = 40;
+    float montoMaximo = 70;
+    RaycastHit impacto;
+    float distanciaImpacto = 0;
+    float tanFov = 0;
+    Camera* _Camara = nullptr;
+    Vec3 MiraA;
+    Vec3 PosicionCamara;
+    Vec3 PosicionCamaraSinOclusion;
+    Quat RotacionCamara;
+    Vec3 CentroPantalla;
+    Vec3 Arriba;
+    Vec3 Derecha;
+    std::vector<Vec3> Esquinas = std::vector<Vec3>(5);
+    RigidBody* CuerpoRigido = nullptr;
+
+    void start() override;
+    void fixedUpdate() override;
+};

@@ -1,0 +1,56 @@
+#include "level/elegir_nivel.h"
+
+#include "common/numtext.h"
+#include "level/claves.h"
+#include "platform/prefs.h"
+#include "platform/services.h"
+#include "platform/time.h"
+#include "platform/widgets.h"
+#include "sound/reproductor.h"
+
+void ElegirNivel::describe(TypeBuilder<ElegirNivel>& t) {
+    t.field<&ElegirNivel::nivelDisponible>("nivelDisponible")
+        .field<&ElegirNivel::BotonNivel>("BotonNivel")
+        .field<&ElegirNivel::IconoBloqueo>("IconoBloqueo")
+        .field<&ElegirNivel::IconoSuperado>("IconoSuperado")
+        .field<&ElegirNivel::VentanaNivel>("VentanaNivel")
+        .field<&ElegirNivel::VentanaCargando>("VentanaCargando")
+        .field<&ElegirNivel::_Reproductor>("_Reproductor")
+        .op<&ElegirNivel::_CargarNivel>("_CargarNivel");
+}
+
+void ElegirNivel::start() { _Actualiza(); }
+
+void ElegirNivel::_Actualiza() {
+    PreferencesStore& p = services().prefs;
+    nivelDisponible = p.getInt(claves::nivelDisponible);
+    for (int i = 0; i < nivelDisponible && i < int(BotonNivel.size()) && i < int(IconoBloqueo.size()); ++i) {
+        if (BotonNivel[i])
+            if (Button* b = BotonNivel[i]->getComponent<Button>()) b->interactable = true;
+        if (IconoBloqueo[i]) IconoBloqueo[i]->setShown(false);
+    }
+    for (int i = 0; i < nivelDisponible && i < int(IconoSuperado.size()); ++i)
+        if (IconoSuperado[i]) IconoSuperado[i]->setShown(true);
+    for (int i = 0; i < int(BotonNivel.size()); ++i) {
+        GameObject* boton = BotonNivel[i];
+        if (!boton) continue;
+        if (GameObject* etiqueta = boton->child(0))
+            if (Text* t = etiqueta->getComponent<Text>()) t->setText(boton->name());
+        if (GameObject* mejor = boton->child(1))
+            if (Text* t = mejor->getComponent<Text>()) {
+                char buf[64];
+                int n = timeTextTo(buf, int(sizeof buf), p.getReal(claves::palabraNumero(claves::minuto, i)),
+                                   p.getReal(claves::palabraNumero(claves::segundo, i)));
+                t->setText(std::string_view(buf, std::size_t(n)));
+            }
+    }
+}
+
+void ElegirNivel::_CargarNivel(int nivel) {
+    if (nivel >= nivelDisponible) return;
+    services().prefs.setInt(claves::nivelActual, nivel);
+    if (_Reproductor && _Reproductor->RecursoAudio) _Reproductor->RecursoAudio->stop();
+    if (VentanaNivel) VentanaNivel->setShown(false);
+    if (VentanaCargando) VentanaCargando->setShown(true);
+    services().scenes.loadScene("Escenario");
+}
