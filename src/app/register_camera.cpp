@@ -1,4 +1,16 @@
 #include "app/register_subsystems.h"
+#include "camera/camara.h"
+#include "camera/campo_tactil.h"
+#include "camera/control_camara.h"
+#include "camera/guia_zona_parqueo.h"
+#include "camera/mini_mapa.h"
 #include "engine/scene/registry.h"
 
-void registerCameraComponents(Registry&) {}
+void registerCameraComponents(Registry& r) {
+    r.add<Camara>();
+    r.add<ControlCamara>();
+    r.add<CampoTactil>();
+    r.add<ZoomTactil>();
+    r.add<MiniMapa>();
+    r.add<GuiaZonaParqueo>();
+}

@@ -1,4 +1,9 @@
 #include "app/register_subsystems.h"
+#include "controls/entrada.h"
+#include "controls/volante.h"
 #include "engine/scene/registry.h"
 
-void registerControlsComponents(Registry&) {}
+void registerControlsComponents(Registry& r) {
+    r.add<Volante>();
+    r.add<Entrada>();
+}

@@ -1,4 +1,13 @@
 #include "app/register_subsystems.h"
 #include "engine/scene/registry.h"
+#include "othervehicles/carro.h"
+#include "othervehicles/control.h"
+#include "othervehicles/vehiculo.h"
+#include "othervehicles/vehiculo_ia.h"
 
-void registerOtherVehiclesComponents(Registry&) {}
+void registerOtherVehiclesComponents(Registry& r) {
+    r.add<VehiculoIA>();
+    r.add<Vehiculo>();
+    r.add<Control>();
+    r.add<Carro>();
+}

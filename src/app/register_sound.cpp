@@ -1,4 +1,5 @@
 #include "app/register_subsystems.h"
 #include "engine/scene/registry.h"
+#include "sound/sonido_vehiculo.h"
 
-void registerSoundComponents(Registry&) {}
+void registerSoundComponents(Registry& r) { r.add<SonidoVehiculo>(); }

@@ -1,4 +1,9 @@
 #include "app/register_subsystems.h"
 #include "engine/scene/registry.h"
+#include "trailer/enganche.h"
+#include "trailer/remolque.h"
 
-void registerTrailerComponents(Registry&) {}
+void registerTrailerComponents(Registry& r) {
+    r.add<Enganche>();
+    r.add<Remolque>();
+}

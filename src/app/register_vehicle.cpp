@@ -1,4 +1,5 @@
 #include "app/register_subsystems.h"
 #include "engine/scene/registry.h"
+#include "vehicle/control_vehiculo.h"
 
-void registerVehicleComponents(Registry&) {}
+void registerVehicleComponents(Registry& r) { r.add<ControlVehiculo>(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The orbiting chase camera: circles the truck's pivot at a yaw, pitch and distance the player
 // changes with the touch fields, and pulls in before obstacles between it and the truck.
+#include <cstdint>
 #include <vector>
 
 #include "platform/physics.h"
@@ -12,6 +13,10 @@ public:
     static constexpr const char* kTypeName = "Camara";
     static void describe(TypeBuilder<Camara>& t);
 
+    // The rig's own colliders and the trigger volumes never count as obstacles, so the camera does
+    // not pull in onto the truck or its trailer.
+    static constexpr std::uint32_t kCapasObstaculo = layers::kAll & ~layers::bit(layers::kRig);
+
     float sensibilidad = 10;
     GameObject* Objetivo = nullptr;
     Vec3 MouseDelta;
@@ -19,7 +24,7 @@ public:
     Vec3 AñadePosicion{0, 1.63f, 0};
     float montoMinimo = 40;
     float montoMaximo = 70;
-    RaycastHit impacto;
+    RaycastHit impacto;  // not described: a hit is no authored value
     float distanciaImpacto = 0;
     float tanFov = 0;
     Camera* _Camara = nullptr;
@@ -35,4 +40,10 @@ public:
 
     void start() override;
     void fixedUpdate() override;
+
+    // The two halves of a physics step, kept apart so a step of any length can be driven.
+    void buscarObstaculos();
+    void colocar(float paso);
+    // The look-at point: the pivot plus the world-space offset.
+    Vec3 puntoMira() const;
 };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -59,6 +60,8 @@ struct PipeLog : Log {
     auto store = SqliteStore::open(path, log);
     if (!store) _exit(2);
     for (int seq = firstSeq; seq < firstSeq + 1'000'000; ++seq) {
+        // Pauses let the background checkpoint run, so some kills land in the middle of one.
+        if (seq % 512 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(3));
         store->setInt(keyFor(seq), valueFor(seq));
         if (::write(fd, &seq, sizeof seq) != sizeof seq) _exit(3);
     }
@@ -110,10 +113,10 @@ TEST(StoreCrash, AcknowledgedWritesSurviveSigkill) {
         // Keep the pipe drained until the kill, so the child is writing rather than blocked on a full pipe.
         const Clock::time_point killAt = Clock::now() + std::chrono::microseconds(delayUs);
         for (Clock::time_point now; (now = Clock::now()) < killAt;) {
-            const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(killAt - now).count();
-            const timespec timeout{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+            // Whole milliseconds only, so the last one spins: the kill lands within microseconds of its time.
+            const auto leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now).count();
             pollfd p{fds[0], POLLIN, 0};
-            if (ppoll(&p, 1, &timeout, nullptr) <= 0) continue;
+            if (poll(&p, 1, static_cast<int>(leftMs)) <= 0) continue;
             const ssize_t n = read(fds[0], buffer, sizeof buffer);
             if (n <= 0) break;
             take(buffer, n);
@@ -123,8 +126,8 @@ TEST(StoreCrash, AcknowledgedWritesSurviveSigkill) {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) take(buffer, n);
         close(fds[0]);
-        EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-            << "child status " << status;
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "child status " << status;
         ASSERT_FALSE(childFailed) << "the child logged a line";
         if (lastAck > ackBefore) ++roundsWithAcks;
 
@@ -137,7 +140,8 @@ TEST(StoreCrash, AcknowledgedWritesSurviveSigkill) {
         for (int k = 0; k < kKeys; ++k) {
             const int got = store->getInt(keyFor(k));
             if (inFlight % kKeys == k && got == valueFor(inFlight)) continue;
-            const int expected = latest[static_cast<std::size_t>(k)] ? valueFor(latest[static_cast<std::size_t>(k)]) : 0;
+            const int newest = latest[static_cast<std::size_t>(k)];
+            const int expected = newest ? valueFor(newest) : 0;
             ASSERT_EQ(got, expected) << "key " << keyFor(k) << ", last acknowledged sequence " << lastAck;
         }
     }

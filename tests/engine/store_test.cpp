@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -649,15 +648,36 @@ TEST(SqliteStore, LargeWalIsFoldedInOnABackgroundThread) {
         EXPECT_EQ(store->backgroundCheckpoints(), 0u);  // nothing asked for one below the threshold
         for (int i = 1001; i <= 1100; ++i) store->setInt("k", i);
         ASSERT_TRUE(waitForBackgroundCheckpoint(*store));
-        EXPECT_GT(sizeOr0(wal), 4u << 20);
+        const std::uintmax_t highWater = sizeOr0(wal);
+        EXPECT_GT(highWater, 4u << 20);
         store->setInt("k", 5000);
-        // The log started over, and was cut back to the size limit.
-        EXPECT_LE(store->walFrames(), 2);
-        EXPECT_LE(sizeOr0(wal), 4u << 20);
+        EXPECT_LE(store->walFrames(), 2);  // the log started over from its beginning
+        for (int i = 0; i < 900; ++i) store->setInt("other", i);
+        EXPECT_EQ(sizeOr0(wal), highWater);  // reused, not grown
         EXPECT_EQ(store->getInt("k"), 5000);
+        EXPECT_EQ(store->getInt("other"), 899);
     }
-    EXPECT_EQ(SqliteStore::open(file.string(), log)->getInt("k"), 5000);
+    auto store = SqliteStore::open(file.string(), log);
+    EXPECT_EQ(store->getInt("k"), 5000);
+    EXPECT_EQ(store->getInt("other"), 899);
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+// Two checkpointers cannot run at once; the engine's must wait for a background pass, not fail.
+TEST(SqliteStore, CheckpointDuringABackgroundPassSucceeds) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    RecordingLog log;
+    auto store = SqliteStore::open(file.string(), log);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 1100; ++i) store->setInt("k", i);  // past the threshold: a pass starts soon
+        // Varied pauses land the checkpoint before, during and after the background pass.
+        std::this_thread::sleep_for(std::chrono::microseconds(500 * (round % 12)));
+        store->checkpoint();
+        EXPECT_EQ(sizeOr0(file.string() + "-wal"), 0u);
+        ASSERT_TRUE(log.lines.empty()) << log.lines.front();
+    }
 }
 
 TEST(SqliteStore, ClosingDuringABackgroundCheckpointIsSafe) {

@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "level/elegir_nivel.h"
 #include "level/game_fixture.h"
 #include "level/genera_camion.h"
@@ -38,14 +40,16 @@ protected:
             std::ofstream(assets() + "/templates/" + name + ".json")
                 << R"({"name":")" << name << R"(","tag":"Player","children":[{"name":"Cabina"}]})";
     }
-    static std::string assets() { return ::testing::TempDir() + "rigpark_nivel_assets"; }
+    // Per process: ctest runs the cases of this suite in parallel.
+    static std::string assets() { return ::testing::TempDir() + "rigpark_nivel_assets_" + std::to_string(getpid()); }
 
     std::unique_ptr<HeadlessPlatform> start(int nivel, int vehiculo) {
         auto g = std::make_unique<HeadlessPlatform>(HeadlessOptions{assets(), "", true, 1}, registerGameComponents);
         g->prefs().setInt("nivelActual", nivel);
         g->prefs().setInt("vehiculoActual", vehiculo);
         std::string err;
-        EXPECT_TRUE(g->engine().loadSceneJsonNow("Escenario", nlohmann::json::parse(levelScene()), "t", err)) << err;
+        bool ok = g->engine().loadSceneJsonNow("Escenario", nlohmann::json::parse(levelScene()), "t", err);
+        if (!ok) ADD_FAILURE() << err;
         g->engine().frame(0.02f);
         return g;
     }
@@ -59,6 +63,7 @@ TEST_F(NivelTest, LevelShowsItsContentAndMap) {
     } cases[] = {{0, 0}, {11, 0}, {12, 1}, {23, 1}, {24, 2}, {35, 2}};
     for (auto& c : cases) {
         auto g = start(c.nivel, 0);
+        ASSERT_NE(g->engine().scene(), nullptr);
         Scene& s = *g->engine().scene();
         for (int i = 0; i < 36; ++i)
             EXPECT_EQ(s.find("Contenido/N" + std::to_string(i))->shown(), i == c.nivel) << c.nivel;
@@ -78,6 +83,7 @@ TEST_F(NivelTest, TruckSpawnsOnceAtTheLevelsStartPoint) {
     };
     for (auto& c : cases) {
         auto g = start(c.nivel, c.vehiculo);
+        ASSERT_NE(g->engine().scene(), nullptr);
         g->engine().frame(0.02f);
         Scene& s = *g->engine().scene();
         auto& gen = *s.find("Escenario")->getComponent<GeneraCamion>();
@@ -93,6 +99,7 @@ TEST_F(NivelTest, TruckSpawnsOnceAtTheLevelsStartPoint) {
 
 TEST_F(NivelTest, OutOfRangeLevelAndTruckFallBackWithALogLine) {
     auto g = start(36, 7);  // 36 is what returning to the menu after the last level stores
+    ASSERT_NE(g->engine().scene(), nullptr);
     g->engine().frame(0.02f);
     auto& gen = *g->engine().scene()->find("Escenario")->getComponent<GeneraCamion>();
     ASSERT_NE(gen.VehiculoGenerado, nullptr);

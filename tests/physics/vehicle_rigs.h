@@ -38,19 +38,23 @@ inline Vec3 rotate(Quat q, Vec3 v) {
 
 // Square grid of `cells`² quads centred on the origin, rising `slopePercent` along +z, with an
 // optional gentle swell.
-inline Shape gridMesh(float extent, int cells, float slopePercent = 0, float swell = 0) {
+inline Shape gridMesh(float extent, int cells, float slopePercent = 0, float swell = 0, int cellsZ = 0,
+                      float extentZ = 0) {
+    if (cellsZ <= 0) cellsZ = cells;
+    if (extentZ <= 0) extentZ = extent;
     std::vector<Vec3> v;
     std::vector<std::uint32_t> idx;
     float step = extent / static_cast<float>(cells);
+    float stepZ = extentZ / static_cast<float>(cellsZ);
     auto n = static_cast<std::uint32_t>(cells + 1);
-    for (int iz = 0; iz <= cells; ++iz)
+    for (int iz = 0; iz <= cellsZ; ++iz)
         for (int ix = 0; ix <= cells; ++ix) {
             float x = -extent / 2 + step * static_cast<float>(ix);
-            float z = -extent / 2 + step * static_cast<float>(iz);
+            float z = -extentZ / 2 + stepZ * static_cast<float>(iz);
             float y = z * slopePercent / 100.0f + swell * std::sin(x * 0.05f) * std::sin(z * 0.043f);
             v.push_back({x, y, z});
         }
-    for (std::uint32_t iz = 0; iz < static_cast<std::uint32_t>(cells); ++iz)
+    for (std::uint32_t iz = 0; iz < static_cast<std::uint32_t>(cellsZ); ++iz)
         for (std::uint32_t ix = 0; ix < static_cast<std::uint32_t>(cells); ++ix) {
             std::uint32_t a = iz * n + ix, b = a + 1, c = a + n, d = c + 1;
             idx.insert(idx.end(), {a, c, b, b, c, d});
@@ -129,8 +133,8 @@ inline Vehicle makeTruck(PhysicsWorld& world, Vec3 position, Quat rotation = {},
     d.canSleep = n.canSleep;
     d.userId = userId;
     ColliderDesc chassis;
-    chassis.shape = Shape::box({2.4f, 0.8f, 9.0f});
-    chassis.position = {0, 1.3f, 0};
+    chassis.shape = Shape::box({2.4f, 0.6f, 9.0f});
+    chassis.position = {0, 1.1f, 0};  // top just under the coupling plane at 1.5 m
     chassis.layer = kLayerRig;
     chassis.userId = userId + 1;
     ColliderDesc cab;
@@ -169,7 +173,7 @@ inline Trailer makeTrailer(PhysicsWorld& world, const Vehicle& truck, float mass
     d.userId = userId;
     ColliderDesc deck;
     deck.shape = Shape::box({2.5f, 0.6f, 10.0f});
-    deck.position = {0, 1.7f, -4.0f};
+    deck.position = {0, 1.85f, -4.0f};  // clear of the truck's chassis once uncoupled
     deck.layer = kLayerRig;
     deck.userId = userId + 1;
     d.colliders = {deck};

@@ -246,7 +246,7 @@ Body::Body(PhysicsWorld& world, BodyDesc desc)
     }
     for (Child& c : children_) buildChildShape(c);
 
-    compound_ = std::make_unique<btCompoundShape>(true, 0);
+    compound_ = std::make_unique<btCompoundShape>(false, 0);
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, compound_.get(), btVector3(0, 0, 0));
     info.m_linearDamping = desc.linearDamping;
     info.m_angularDamping = desc.angularDamping;
@@ -284,7 +284,9 @@ void Body::buildChildShape(Child& c) {
 void Body::rebuild() {
     bool wasInWorld = inWorld_;
     if (wasInWorld) removeFromWorld();
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children_.size()));
+    // No child AABB tree: Bullet's ray test over that tree allocates a stack per ray, and our bodies
+    // have few children.
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(children_.size()));
     compoundToChild_.clear();
     meshCompoundIndex_ = -1;
     layerBits_ = 0;
@@ -469,6 +471,16 @@ void Body::addTorque(Vec3 t) {
 bool Body::isSleeping() const { return !isStatic_ && rb_->getActivationState() == ISLAND_SLEEPING; }
 void Body::wakeUp() {
     if (!isStatic_) rb_->activate(true);
+}
+
+void Body::setCanSleep(bool canSleep) {
+    canSleep_ = canSleep;
+    if (isStatic_ || isKinematic_) return;
+    if (canSleep)
+        rb_->forceActivationState(ACTIVE_TAG);
+    else
+        rb_->forceActivationState(DISABLE_DEACTIVATION);
+    rb_->setDeactivationTime(0);
 }
 
 void Body::setColliderEnabled(int index, bool enabled) {
@@ -679,11 +691,11 @@ void PhysicsWorld::step(float dt) {
         b->hasPendingForce_ = false;
     }
     // Triggers see where everything ended up, not where the last substep's collision pass saw it.
-    for (auto& t : triggers_) {
-        if (!t->enabled_ || !t->attached_) continue;
-        t->syncToBody();
-        dynamics_->updateSingleAabb(t->ghost_.get());
-    }
+    // Every active bound is refreshed first: a broadphase pass over stale moving bodies would
+    // shuffle them between the broadphase's trees, costing time and heap.
+    for (auto& t : triggers_)
+        if (t->enabled_ && t->attached_) t->syncToBody();
+    dynamics_->updateAabbs();
     dynamics_->computeOverlappingPairs();
     updateTriggers();
     ++steps_;

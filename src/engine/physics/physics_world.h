@@ -138,6 +138,7 @@ public:
 
     bool isSleeping() const;
     void wakeUp();
+    void setCanSleep(bool canSleep);
 
     int colliderCount() const { return static_cast<int>(children_.size()); }
     const Collider& collider(int index) const { return children_[static_cast<std::size_t>(index)].info; }

@@ -1,12 +1,15 @@
 #include "engine/store/sqlite_store.h"
 
+#include <pthread.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
@@ -35,11 +38,11 @@ constexpr char kCreateTable[] =
 constexpr int kBusyTimeoutMs = 500;
 // About 4 MB of 4 KB pages: past this the WAL is folded in on a background thread.
 constexpr int kBackgroundFrames = 1024;
-constexpr int kCatchUpAttempts = 200;
-constexpr auto kCatchUpPause = std::chrono::milliseconds(5);
-// Truncate the WAL back to this size whenever it restarts, so one burst does not hold disk space for good.
-constexpr char kConnectionPragmas[] =
-    "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0; PRAGMA journal_size_limit = 4194304";
+constexpr int kCatchUpAttempts = 250;
+constexpr auto kQuiet = std::chrono::milliseconds(2);
+// No journal_size_limit: it would truncate the WAL inside a write whenever the log restarts. The WAL keeps
+// its high-water size until checkpoint() truncates it at a scene load.
+constexpr char kConnectionPragmas[] = "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0";
 // A broken disk must not flood the log every frame; the allowance renews at each checkpoint.
 constexpr int kMaxFailureLines = 20;
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
@@ -123,7 +126,12 @@ Opened openFile(const std::string& name) {
     }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return failed(db, "cannot open", rc);
+    if (rc != SQLITE_OK) {
+        Opened o = failed(db, "cannot open", rc);
+        // CANTOPEN also means out of file descriptors; only a file we may not touch is the file's fault.
+        o.fileIsBad = o.fileIsBad && access(name.c_str(), R_OK | W_OK) != 0 && errno == EACCES;
+        return o;
+    }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Until the file passes the checks nothing may checkpoint into it, so a bad file is kept as found.
@@ -236,9 +244,12 @@ void bindKey(sqlite3_stmt* stmt, std::string_view key) {
 struct SqliteStore::Background {
     sqlite3* db = nullptr;
     std::mutex mutex;
+    // Held for each pass: a second checkpointer gets SQLITE_BUSY at once, so checkpoint() waits here instead.
+    std::mutex pass;
     std::condition_variable wake;
     bool requested = false;
     bool stopping = false;
+    std::atomic<std::uint64_t> commits{0};
     std::atomic<std::uint64_t> caughtUp{0};
     std::atomic<int> error{SQLITE_OK};
     std::thread thread;
@@ -262,6 +273,10 @@ struct SqliteStore::Background {
     }
 
     void run() {
+        // Woken by a write, a normal thread may preempt the writer on its core for a whole pass; batch
+        // threads never preempt on wakeup, yet keep their full share so nobody waits on a starved pass.
+        const sched_param param{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return requested || stopping; });
@@ -269,14 +284,22 @@ struct SqliteStore::Background {
             requested = false;
             // The WAL restarts only once every frame is copied, and a pass reports the frames it saw at its
             // start; so it has caught up only when a second pass finds nothing new.
-            int previous = -1, lastCopied = 0;
+            int previous = -1;
             for (int attempt = 0; attempt < kCatchUpAttempts; ++attempt) {
+                // A pass overlapping writes makes their appends wait on its fsyncs, so go in a pause only. A
+                // writer that never pauses is left to the engine's checkpoint.
+                const std::uint64_t before = commits.load(std::memory_order_relaxed);
+                if (wake.wait_for(lock, kQuiet, [this] { return stopping; })) return;
+                if (commits.load(std::memory_order_relaxed) != before) continue;
                 lock.unlock();
-                int frames = 0, copied = 0;
-                const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+                int frames = 0, copied = 0, rc;
+                {
+                    std::lock_guard own(pass);
+                    rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+                }
                 lock.lock();
                 if (stopping) return;
-                const bool busy = (rc & 0xff) == SQLITE_BUSY;
+                const bool busy = (rc & 0xff) == SQLITE_BUSY;  // the engine's checkpoint got there first
                 if ((rc != SQLITE_OK && !busy) || (rc == SQLITE_OK && frames < 0)) {
                     error.store(rc != SQLITE_OK ? rc : SQLITE_ERROR);
                     break;
@@ -285,14 +308,7 @@ struct SqliteStore::Background {
                     caughtUp.fetch_add(1);
                     break;
                 }
-                const bool progressed = rc == SQLITE_OK && copied > lastCopied;
                 previous = rc == SQLITE_OK && frames == copied ? frames : -1;
-                if (rc == SQLITE_OK) lastCopied = copied;
-                // Only the first pass is followed straight away. Later ones pace themselves: each fsync stalls
-                // the writer's appends for a moment, and a pass that made no progress is waiting on someone
-                // (another checkpointer, an old reader in another process).
-                if ((attempt > 0 || !progressed) && wake.wait_for(lock, kCatchUpPause, [this] { return stopping; }))
-                    return;
             }
         }
     }
@@ -371,6 +387,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
         if (!fresh.db) return inMemory(moved + ", but a fresh store failed too (" + fresh.reason + ")");
         return adopt(fresh, "prefs: " + moved + " and started a fresh store");
     } catch (const std::exception&) {
+        log.write("prefs: out of memory opening the store; settings stay in memory and will not be saved");
         return openInMemory(log);
     }
 }
@@ -440,7 +457,9 @@ int SqliteStore::onWalCommit(void* self, sqlite3*, const char*, int frames) {
     SqliteStore& store = *static_cast<SqliteStore*>(self);
     if (frames < store.walFrames_) store.nextBackgroundAt_ = 0;  // the WAL restarted
     store.walFrames_ = frames;
-    if (store.background_ && frames >= store.nextBackgroundAt_ + kBackgroundFrames) {
+    if (!store.background_) return SQLITE_OK;
+    store.background_->commits.fetch_add(1, std::memory_order_relaxed);
+    if (frames >= store.nextBackgroundAt_ + kBackgroundFrames) {
         store.nextBackgroundAt_ = frames;
         store.background_->request();
     }
@@ -505,8 +524,9 @@ float SqliteStore::getReal(std::string_view key) {
     const int rc = step(getReal_);
     float value = 0;
     if (rc == SQLITE_ROW)
-        value = sqlite3_column_type(getReal_, 0) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                                 : static_cast<float>(sqlite3_column_double(getReal_, 0));
+        value = sqlite3_column_type(getReal_, 0) == SQLITE_NULL
+                    ? std::numeric_limits<float>::quiet_NaN()
+                    : static_cast<float>(sqlite3_column_double(getReal_, 0));
     else if (rc != SQLITE_DONE)
         fail("reading", rc, &key);
     sqlite3_reset(getReal_);
@@ -533,8 +553,10 @@ void SqliteStore::deleteAll() { write(deleteAll_, "deleting all keys", nullptr);
 void SqliteStore::checkpoint() {
     failureLines_ = 0;
     if (!persistent_) return;
+    std::unique_lock<std::mutex> noPass;
     if (background_) {
         if (const int rc = background_->error.exchange(SQLITE_OK)) fail("background checkpoint", rc, nullptr);
+        noPass = std::unique_lock(background_->pass);
     }
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) {

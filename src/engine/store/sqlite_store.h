@@ -1,6 +1,7 @@
 #pragma once
 // Preferences kept in an SQLite file, tuned so that a write never stalls a frame: WAL journal, no fsync per
-// write, no automatic checkpoints on the writing thread.
+// write, no checkpoints on the writing thread. The engine checkpoints at scene loads; past about 4 MB of WAL
+// a background thread also does, in a pause between writes.
 #include <cstdint>
 #include <memory>
 #include <string>

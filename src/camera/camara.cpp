@@ -1,0 +1,109 @@
+#include "camera/camara.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "common/rotation.h"
+#include "platform/services.h"
+#include "platform/time.h"
+
+void Camara::describe(TypeBuilder<Camara>& t) {
+    t.field<&Camara::sensibilidad>("sensibilidad")
+        .field<&Camara::Objetivo>("Objetivo")
+        .field<&Camara::MouseDelta>("MouseDelta")
+        .field<&Camara::Monto>("Monto")
+        .field<&Camara::AñadePosicion>("AñadePosicion")
+        .field<&Camara::montoMinimo>("montoMinimo")
+        .field<&Camara::montoMaximo>("montoMaximo")
+        .field<&Camara::distanciaImpacto>("distanciaImpacto")
+        .field<&Camara::tanFov>("tanFov")
+        .field<&Camara::_Camara>("_Camara")
+        .field<&Camara::MiraA>("MiraA")
+        .field<&Camara::PosicionCamara>("PosicionCamara")
+        .field<&Camara::PosicionCamaraSinOclusion>("PosicionCamaraSinOclusion")
+        .field<&Camara::RotacionCamara>("RotacionCamara")
+        .field<&Camara::CentroPantalla>("CentroPantalla")
+        .field<&Camara::Arriba>("Arriba")
+        .field<&Camara::Derecha>("Derecha")
+        .field<&Camara::Esquinas>("Esquinas")
+        .field<&Camara::CuerpoRigido>("CuerpoRigido");
+}
+
+namespace {
+// Like a plain clamp but well defined when the bounds are authored the wrong way round.
+float limitar(float v, float lo, float hi) {
+    if (v < lo) return lo;
+    if (v > hi) return hi;
+    return v;
+}
+}  // namespace
+
+void Camara::start() {
+    // A scene file may have authored another length; the search needs exactly five points.
+    Esquinas.resize(5);
+    _Camara = getComponent<Camera>();
+    if (_Camara)
+        tanFov = std::tan(_Camara->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180) * _Camara->nearClip;
+    if (GameObject* camion = scene().findWithTag("Player")) {
+        CuerpoRigido = camion->getComponent<RigidBody>();
+        // The quaternion's y component, not an angle: the camera opens at a yaw near 135 degrees.
+        if (CuerpoRigido) Monto.x = CuerpoRigido->gameObject().rotation().y - 135;
+    }
+    Objetivo = scene().findWithTag("PivotCamara");
+    if (Objetivo) gameObject().setParent(Objetivo, true);
+}
+
+void Camara::fixedUpdate() {
+    if (!Objetivo || !_Camara) return;
+    buscarObstaculos();
+    colocar(services().time.fixedDeltaTime());
+}
+
+Vec3 Camara::puntoMira() const { return (Objetivo ? Objetivo->position() : Vec3{}) + AñadePosicion; }
+
+void Camara::buscarObstaculos() {
+    const float cerca = _Camara ? _Camara->nearClip : 0;
+    const float aspecto = _Camara ? _Camara->aspect : 1;
+    // The near plane of the previous placement, not of the camera's trailing pose.
+    CentroPantalla = (RotacionCamara * Vec3::forward()) * cerca;
+    Arriba = (RotacionCamara * Vec3::up()) * tanFov;
+    Derecha = (RotacionCamara * Vec3::right()) * (tanFov * aspecto);
+    const Vec3 c = PosicionCamara + CentroPantalla;
+    Esquinas[0] = c - Arriba - Derecha;
+    Esquinas[1] = c + Arriba - Derecha;
+    Esquinas[2] = c + Arriba + Derecha;
+    Esquinas[3] = c - Arriba + Derecha;
+    Esquinas[4] = c;
+
+    distanciaImpacto = 200;
+    const Vec3 t = puntoMira();
+    Physics& fisica = services().physics;
+    RaycastHit golpe;
+    for (const Vec3& e : Esquinas) {
+        if (!fisica.lineCast(t, e, golpe, kCapasObstaculo)) continue;
+        impacto = golpe;
+        if (golpe.distance < distanciaImpacto) distanciaImpacto = golpe.distance;
+    }
+    if (distanciaImpacto > 199) distanciaImpacto = 0;
+}
+
+void Camara::colocar(float paso) {
+    Monto.z = limitar(Monto.z, montoMinimo, montoMaximo);
+    Monto.y = limitar(Monto.y, 5, 80);
+    // Pitch first, then yaw; no roll.
+    RotacionCamara = angleAxis(-Monto.x, Vec3::up()) * angleAxis(Monto.y, Vec3::right());
+    MiraA = RotacionCamara * Vec3::forward();
+    const Vec3 t = puntoMira();
+    PosicionCamara = t - MiraA * (Monto.z * 0.1f);
+    PosicionCamaraSinOclusion = t - MiraA * distanciaImpacto;
+    const float cerca = _Camara ? _Camara->nearClip : 0;
+    // Right up against an obstacle the near plane would cut into it; back off one more near plane.
+    if (distanciaImpacto < 2.5f * cerca) PosicionCamaraSinOclusion -= MiraA * cerca;
+
+    const float f = paso * 10 < 1 ? paso * 10 : 1;
+    GameObject& o = gameObject();
+    o.setRotation(nlerp(o.rotation(), RotacionCamara, f));
+    const Vec3 destino = distanciaImpacto > 0 ? PosicionCamaraSinOclusion : PosicionCamara;
+    const Vec3 actual = o.position();
+    o.setPosition(actual + (destino - actual) * f);
+}

@@ -1,0 +1,326 @@
+#include "controls/entrada.h"
+
+#include "common/numtext.h"
+#include "controls/volante.h"
+#include "level/claves.h"
+#include "parking/control_parqueo.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/services.h"
+#include "sound/sonido_vehiculo.h"
+#include "vehicle/control_vehiculo.h"
+
+namespace {
+// Phones drive with the touch cockpit only; every other build also reads the keyboard.
+#if defined(__ANDROID__)
+constexpr bool kTeclado = false;
+#else
+constexpr bool kTeclado = true;
+#endif
+
+// Colour roles of _Color.
+constexpr std::size_t kArrancado = 0, kParado = 1, kApagando = 2, kArrancando = 3, kSuelto = 4;
+// Imagen and Texto slots.
+constexpr std::size_t kImgEncendido = 0, kImgAcelerador = 1, kImgFreno = 2, kImgIzquierda = 3, kImgDerecha = 4;
+constexpr std::size_t kTxtMarcha = 0, kTxtVelocidad = 1;
+constexpr std::size_t kBotonArriba = 0, kBotonAbajo = 1;
+}  // namespace
+
+void Entrada::describe(TypeBuilder<Entrada>& t) {
+    // _Camara (after freno) and _CampoTactil (after _ControlVehiculo) join the description when
+    // the camera subsystem describes Camara and CampoTactil.
+    t.field<&Entrada::estado>("estado")
+        .field<&Entrada::encendido>("encendido")
+        .field<&Entrada::PanelCajaMarcha>("PanelCajaMarcha")
+        .field<&Entrada::BotonEncendido>("BotonEncendido")
+        .field<&Entrada::activarCronometro>("activarCronometro")
+        .field<&Entrada::marchaActual>("marchaActual")
+        .field<&Entrada::neutra>("neutra")
+        .field<&Entrada::reversa>("reversa")
+        .field<&Entrada::bloqueo>("bloqueo")
+        .field<&Entrada::manual>("manual")
+        .field<&Entrada::automatico>("automatico")
+        .field<&Entrada::control>("control")
+        .field<&Entrada::volante>("volante")
+        .field<&Entrada::acelerador>("acelerador")
+        .field<&Entrada::freno>("freno")
+        .field<&Entrada::_MandoVolante>("_MandoVolante")
+        .field<&Entrada::_ControlVehiculo>("_ControlVehiculo")
+        .field<&Entrada::_ControlParqueo>("_ControlParqueo")
+        .field<&Entrada::PanelFlecha>("PanelFlecha")
+        .field<&Entrada::PanelVolante>("PanelVolante")
+        .field<&Entrada::Imagen>("Imagen")
+        .field<&Entrada::Texto>("Texto")
+        .field<&Entrada::Boton>("Boton")
+        .field<&Entrada::_Color>("_Color")
+        .op<&Entrada::_Encendido>("_Encendido")
+        .op<&Entrada::_Acelerador>("_Acelerador")
+        .op<&Entrada::_SueltaAcelerador>("_SueltaAcelerador")
+        .op<&Entrada::_Freno>("_Freno")
+        .op<&Entrada::_Volante>("_Volante")
+        .op<&Entrada::_SoltarVolante>("_SoltarVolante")
+        .op<&Entrada::_MarchaArriba>("_MarchaArriba")
+        .op<&Entrada::_MarchaAbajo>("_MarchaAbajo")
+        .op<&Entrada::_Conducir>("_Conducir");
+}
+
+std::vector<Color> Entrada::coloresPorDefecto() {
+    return {
+        {0.20f, 0.78f, 0.35f, 1},  // started, throttle held, drive: green
+        {0.86f, 0.20f, 0.18f, 1},  // stopped, brake held, reverse and park: red
+        {1.00f, 0.55f, 0.10f, 1},  // stopping, arrow held: orange
+        {1.00f, 0.85f, 0.25f, 1},  // starting, neutral: yellow
+        {0.93f, 0.93f, 0.93f, 1},  // released: light grey
+    };
+}
+
+// ---- helpers -------------------------------------------------------------------------------------
+
+SonidoVehiculo* Entrada::sonidoCamion() const { return _ControlVehiculo ? _ControlVehiculo->_SonidoVehiculo : nullptr; }
+
+void Entrada::pintar(std::size_t imagen, std::size_t color) {
+    if (imagen < Imagen.size() && Imagen[imagen] && color < _Color.size()) Imagen[imagen]->color = _Color[color];
+}
+
+void Entrada::texto(std::size_t cual, std::string_view s) {
+    if (cual < Texto.size() && Texto[cual]) Texto[cual]->setText(s);
+}
+
+void Entrada::colorTexto(std::size_t cual, std::size_t color) {
+    if (cual < Texto.size() && Texto[cual] && color < _Color.size()) Texto[cual]->color = _Color[color];
+}
+
+void Entrada::botonActivo(std::size_t cual, bool activo) {
+    if (cual < Boton.size() && Boton[cual]) Boton[cual]->interactable = activo;
+}
+
+// ---- start and frame -----------------------------------------------------------------------------
+
+void Entrada::start() {
+    _Mando();
+    _ControlParqueo = getComponent<ControlParqueo>();
+    GameObject* camion = scene().findWithTag("Player");
+    _ControlVehiculo = camion ? camion->getComponent<ControlVehiculo>() : nullptr;
+    if (!_ControlVehiculo)
+        services().log.write(gameObject().path() +
+                             ": Entrada found no ControlVehiculo on an object tagged \"Player\"; the cockpit drives nothing");
+}
+
+void Entrada::_Mando() {
+    PreferencesStore& prefs = services().prefs;
+    control = prefs.getInt(claves::control);
+    if (control == 0 || control == 1) {
+        if (PanelVolante) PanelVolante->setShown(control == 0);
+        if (PanelFlecha) PanelFlecha->setShown(control == 1);
+    }
+    const int marcha = prefs.getInt(claves::marcha);
+    if (marcha == 0 || marcha == 1) {
+        manual = marcha == 0;
+        automatico = marcha == 1;
+    }
+}
+
+void Entrada::update() {
+    if constexpr (kTeclado) _ControlTeclado();
+    if (BotonEncendido && _ControlVehiculo)
+        BotonEncendido->gameObject().setShown(_ControlVehiculo->velocidadActual() <= 2);
+    _Conducir();
+    _FuncionCamara();
+    _Telemetria();
+}
+
+void Entrada::_Conducir() {
+    if (!_ControlVehiculo) return;
+    ControlVehiculo& camion = *_ControlVehiculo;
+    // A steering key or stick, while held, takes over from the on-screen wheel.
+    if (control == 0 && mandoPrevio_.girar == 0 && _MandoVolante) volante = _MandoVolante->GetClampedValue();
+    camion._Asistente();
+    camion._Volante(volante);
+    if (encendido) camion._Acelerador(acelerador);
+    camion._Freno(freno);
+    if (bloqueo) camion._Bloqueo();
+}
+
+void Entrada::_FuncionCamara() {
+    // Touch look: the camera subsystem moves the chase camera (_Camara) from the two touch fields
+    // (_CampoTactil) here, between the drive step and the read-outs. Nothing to do until then.
+}
+
+void Entrada::_Telemetria() {
+    if (!_ControlVehiculo) return;
+    char buf[kNumberTextCapacity];
+    const float v = _ControlVehiculo->velocidadActual();
+    int n = formatNumberTo(buf, int(sizeof buf), v, v >= 100 ? "000" : "00");
+    texto(kTxtVelocidad, std::string_view(buf, std::size_t(n)));
+    if (marchaActual >= 1) {
+        marchaActual = _ControlVehiculo->marchaActual + 1;
+        n = formatNumberTo(buf, int(sizeof buf), marchaActual, "0");
+        texto(kTxtMarcha, std::string_view(buf, std::size_t(n)));
+    }
+}
+
+void Entrada::_ControlTeclado() { aplicarMando(leerTeclado(services().input)); }
+
+void Entrada::aplicarMando(const MandoConduccion& m) {
+    const MandoConduccion antes = mandoPrevio_;
+    mandoPrevio_ = m;
+    // Edges only, so a key left alone never overrides the touch pedals and arrows.
+    if (m.acelerar != antes.acelerar) {
+        if (m.acelerar) _Acelerador();
+        else _SueltaAcelerador();
+    }
+    if (m.frenar != antes.frenar) _Freno(m.frenar);
+    if (m.girar != 0) {
+        const bool izquierda = m.girar < 0;
+        if (antes.girar == 0 || izquierda != (antes.girar < 0)) {
+            _SoltarVolante();
+            _Volante(izquierda);
+        }
+        volante = m.girar;  // a stick's partial deflection, where an arrow gives all or nothing
+    } else if (antes.girar != 0) {
+        _SoltarVolante();
+    }
+    if (m.siguienteCamara && ganchos.siguienteCamara) ganchos.siguienteCamara();
+}
+
+// ---- gear selector -------------------------------------------------------------------------------
+
+void Entrada::_MarchaArriba() {
+    if (marchaActual <= 0) ++marchaActual;
+    _AplicarMarcha();
+}
+
+void Entrada::_MarchaAbajo() {
+    if (marchaActual >= -1) --marchaActual;
+    _AplicarMarcha();
+}
+
+void Entrada::_AplicarMarcha() {
+    // Each entry in the order of its table columns; the beeper, added by the engine sounds, last.
+    ControlVehiculo* camion = _ControlVehiculo;
+    SonidoVehiculo* sonido = sonidoCamion();
+    AudioSource* pitido = sonido ? sonido->RecursoReversa : nullptr;
+    auto modo = [&](std::string_view letra, bool n, bool r, bool b) {
+        texto(kTxtMarcha, letra);
+        neutra = n;
+        reversa = r;
+        bloqueo = b;
+    };
+    auto limiteCamion = [&](bool r, float limite) {
+        if (!camion) return;
+        camion->reversa = r;
+        camion->limiteVelocidad = limite;
+    };
+    switch (marchaActual) {
+        case 1:
+            modo("1", false, false, false);
+            colorTexto(kTxtMarcha, kArrancado);
+            botonActivo(kBotonArriba, false);
+            break;
+        case 0:
+            modo("N", true, false, false);
+            limiteCamion(false, 90);
+            colorTexto(kTxtMarcha, kArrancando);
+            botonActivo(kBotonArriba, true);
+            botonActivo(kBotonAbajo, true);
+            if (pitido) pitido->stop();
+            break;
+        case -1:
+            modo("R", false, true, false);
+            limiteCamion(true, 12);
+            colorTexto(kTxtMarcha, kParado);
+            botonActivo(kBotonAbajo, true);
+            if (pitido) pitido->play();
+            break;
+        case -2:
+            modo("P", false, false, true);
+            limiteCamion(false, 90);
+            colorTexto(kTxtMarcha, kParado);
+            botonActivo(kBotonAbajo, false);
+            if (pitido) pitido->stop();
+            break;
+        default: break;  // a selector above drive applies nothing
+    }
+}
+
+// ---- ignition ------------------------------------------------------------------------------------
+
+void Entrada::_Encendido() {
+    estado = estado + 1 > 1 ? 0 : estado + 1;
+    if (estado == 1) {
+        if (manual) {
+            if (PanelCajaMarcha) PanelCajaMarcha->setShown(true);
+            marchaActual = 0;
+            _AplicarMarcha();
+        }
+        if (automatico) {
+            marchaActual = 1;
+            _AplicarMarcha();
+        }
+        if (SonidoVehiculo* s = sonidoCamion()) s->Encender();
+        pintar(kImgEncendido, kArrancando);
+        if (BotonEncendido) BotonEncendido->interactable = false;
+        startSequence(_Encender(), "_Encender");
+    } else {
+        if (manual) {
+            if (PanelCajaMarcha) PanelCajaMarcha->setShown(false);
+            marchaActual = 0;
+            _AplicarMarcha();
+        }
+        encendido = false;
+        if (SonidoVehiculo* s = sonidoCamion()) s->_Apagar();
+        pintar(kImgEncendido, kApagando);
+        if (BotonEncendido) BotonEncendido->interactable = false;
+        startSequence(_Apagar(), "_Apagar");
+    }
+}
+
+Sequence Entrada::_Encender() {
+    co_await wait(4);
+    encendido = true;
+    if (BotonEncendido) BotonEncendido->interactable = true;
+    pintar(kImgEncendido, kArrancado);
+    if (ganchos.arranqueCompletado) ganchos.arranqueCompletado(*this);
+}
+
+Sequence Entrada::_Apagar() {
+    co_await wait(3);
+    if (BotonEncendido) BotonEncendido->interactable = true;
+    pintar(kImgEncendido, kParado);
+}
+
+// ---- pedals and arrows ---------------------------------------------------------------------------
+
+void Entrada::_Acelerador() {
+    if (!neutra) acelerador = reversa ? -1.0f : 1.0f;
+    pintar(kImgAcelerador, kArrancado);
+}
+
+void Entrada::_SueltaAcelerador() {
+    acelerador = 0;
+    pintar(kImgAcelerador, kSuelto);
+}
+
+void Entrada::_Freno(bool presionado) {
+    if (presionado) {
+        acelerador = 0;  // the throttle has to be pressed again after braking
+        freno = 1;
+        pintar(kImgFreno, kParado);
+    } else {
+        freno = 0;
+        pintar(kImgFreno, kSuelto);
+    }
+}
+
+void Entrada::_Volante(bool izquierda) {
+    volante = izquierda ? -1.0f : 1.0f;
+    pintar(izquierda ? kImgIzquierda : kImgDerecha, kApagando);
+}
+
+void Entrada::_SoltarVolante() {
+    volante = 0;
+    pintar(kImgIzquierda, kSuelto);
+    pintar(kImgDerecha, kSuelto);
+}

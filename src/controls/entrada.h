@@ -1,0 +1,103 @@
+#pragma once
+// The driver's side of the driving scene: turns the cockpit's controls into truck commands every
+// rendered frame, keeps the gear selector, runs the ignition (4 s to start, 3 s to stop) and writes
+// the speed and gear read-outs. Lives on the scenario controller (tag "Escenario").
+//
+// Frame order: [keyboard / gamepad] -> ignition button shown at 2 km/h or less -> _Conducir (the
+// truck's calling order) -> _FuncionCamara (touch look) -> _Telemetria.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "controls/mando_conduccion.h"
+#include "platform/scene.h"
+#include "platform/widgets.h"
+
+class Camara;
+class CampoTactil;
+class ControlParqueo;
+class ControlVehiculo;
+class SonidoVehiculo;
+class Volante;
+class Entrada;
+
+// Steps other subsystems add to the driver input at its named points. Each owner fills its slot
+// when it starts (both owners live on the same object as Entrada); an empty slot is skipped.
+struct GanchosEntrada {
+    // End of every completed engine start, after the ignition image turned to its running colour:
+    // the level stopwatch start, which reads and clears Entrada::activarCronometro.
+    std::function<void(Entrada&)> arranqueCompletado;
+    // The keyboard's or gamepad's next-camera command: the camera switcher's _SiguienteCamara.
+    std::function<void()> siguienteCamara;
+};
+
+class Entrada : public Component {
+public:
+    static constexpr const char* kTypeName = "Entrada";
+    static void describe(TypeBuilder<Entrada>& t);
+
+    int estado = 0;
+    bool encendido = false;
+    GameObject* PanelCajaMarcha = nullptr;
+    Button* BotonEncendido = nullptr;
+    bool activarCronometro = true;
+    int marchaActual = 0;
+    bool neutra = false;
+    bool reversa = false;
+    bool bloqueo = false;
+    bool manual = false;
+    bool automatico = false;
+    int control = 0;
+    float volante = 0;
+    float acelerador = 0;
+    float freno = 0;
+    Camara* _Camara = nullptr;  // described by the camera subsystem together with _FuncionCamara
+    Volante* _MandoVolante = nullptr;
+    ControlVehiculo* _ControlVehiculo = nullptr;
+    std::vector<CampoTactil*> _CampoTactil;  // likewise
+    ControlParqueo* _ControlParqueo = nullptr;
+    GameObject* PanelFlecha = nullptr;
+    GameObject* PanelVolante = nullptr;
+    std::vector<Image*> Imagen = std::vector<Image*>(5);
+    std::vector<Text*> Texto = std::vector<Text*>(2);
+    std::vector<Button*> Boton = std::vector<Button*>(2);
+    std::vector<Color> _Color = coloresPorDefecto();
+
+    GanchosEntrada ganchos;
+
+    void start() override;
+    void update() override;
+
+    void _Encendido();
+    void _Acelerador();
+    void _SueltaAcelerador();
+    void _Freno(bool presionado);
+    void _Volante(bool izquierda);
+    void _SoltarVolante();
+    void _MarchaArriba();
+    void _MarchaAbajo();
+    void _Conducir();
+
+    // Commands from a keyboard or gamepad, acted on at their edges as the matching cockpit control.
+    void aplicarMando(const MandoConduccion& m);
+
+    // started, stopped, stopping / arrow pressed, starting / neutral, released.
+    static std::vector<Color> coloresPorDefecto();
+
+private:
+    void _Mando();
+    void _AplicarMarcha();
+    void _FuncionCamara();
+    void _Telemetria();
+    void _ControlTeclado();
+    Sequence _Encender();
+    Sequence _Apagar();
+
+    SonidoVehiculo* sonidoCamion() const;
+    void pintar(std::size_t imagen, std::size_t color);
+    void texto(std::size_t cual, std::string_view s);
+    void colorTexto(std::size_t cual, std::size_t color);
+    void botonActivo(std::size_t cual, bool activo);
+
+    MandoConduccion mandoPrevio_;
+};

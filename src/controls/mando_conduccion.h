@@ -1,0 +1,15 @@
+#pragma once
+// One frame of driving commands from a physical controller. The keyboard fills it today; a gamepad
+// reader fills the same struct and hands it to Entrada::aplicarMando, so neither needs to know the
+// cockpit's rules (brake cancels throttle, neutral ignores it, arrows light up).
+class Input;
+
+struct MandoConduccion {
+    bool acelerar = false;         // held, like the throttle pedal
+    bool frenar = false;           // held, like the brake pedal
+    float girar = 0;               // -1 full left .. +1 full right; 0 leaves steering to the cockpit
+    bool siguienteCamara = false;  // pressed this frame
+};
+
+// W throttle, S brake, A / D or the left / right arrow keys steer, C next camera.
+MandoConduccion leerTeclado(const Input& input);

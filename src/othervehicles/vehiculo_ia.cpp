@@ -1,0 +1,20 @@
+#include "othervehicles/vehiculo_ia.h"
+
+#include "othervehicles/ruedas.h"
+
+void VehiculoIA::describe(TypeBuilder<VehiculoIA>& t) {
+    t.field<&VehiculoIA::ColisionRueda>("ColisionRueda")
+        .field<&VehiculoIA::ModeloRueda>("ModeloRueda")
+        .field<&VehiculoIA::CuerpoRigido>("CuerpoRigido")
+        .field<&VehiculoIA::CentroDeMasa>("CentroDeMasa");
+}
+
+void VehiculoIA::start() {
+    CuerpoRigido = getComponent<RigidBody>();
+    if (CuerpoRigido && CentroDeMasa) CuerpoRigido->setCenterOfMass(CentroDeMasa->localPosition());
+    _AlineacionRueda();
+}
+
+void VehiculoIA::fixedUpdate() { _AlineacionRueda(); }
+
+void VehiculoIA::_AlineacionRueda() { alinearRuedas(ColisionRueda, ModeloRueda); }

@@ -1,0 +1,56 @@
+"""Writes assets/scenes/Menu.json: the level window, the loading window and the music."""
+import json
+import os
+
+from ui import bind, button, image, label, layout, obj, panel
+
+LEVELS = 36
+COLS, W, H, GAP = 6, 170, 76, 10
+
+
+def level_button(i):
+    col, row = i % COLS, i // COLS
+    x = (col - (COLS - 1) / 2) * (W + GAP)
+    y = 200 - row * (H + GAP)
+    name = f"Nivel {i + 1}"
+    return obj(name, [layout(x, y, W, H), image("#f1faee"),
+                      button([bind("Menu", "ElegirNivel", "_CargarNivel", i)], interactable=False)], [
+        label("Etiqueta", name, 0, 14, W, 34, size=26, color="#1d3557"),
+        label("Tiempo", "00:00", 0, -20, W, 26, size=20, color="#457b9d"),
+        panel("Candado", 62, 22, 30, 30, "#6c757d", icon="lock", ray=False),
+        panel("Estrella", 62, 22, 30, 30, "#e9c46a", icon="star", shown=False, ray=False),
+    ])
+
+
+def scene():
+    buttons = [level_button(i) for i in range(LEVELS)]
+    names = [b["name"] for b in buttons]
+    return {"objects": [
+        obj("Camara", [{"type": "Camera", "clearColor": "#a8dadc"}], position=[0, 3, -10]),
+        obj("Menu", [{"type": "ElegirNivel",
+                      "BotonNivel": [f"Interfaz/VentanaNivel/{n}" for n in names],
+                      "IconoBloqueo": [f"Interfaz/VentanaNivel/{n}/Candado" for n in names],
+                      "IconoSuperado": [f"Interfaz/VentanaNivel/{n}/Estrella" for n in names],
+                      "VentanaNivel": "Interfaz/VentanaNivel",
+                      "VentanaCargando": "Interfaz/VentanaCargando",
+                      "_Reproductor": "Musica"}]),
+        obj("Musica", [{"type": "AudioSource", "loop": False},
+                       {"type": "Reproductor", "RecursoAudio": "Musica",
+                        "listaMusica": ["musica_1", "musica_2", "musica_3"]}]),
+        obj("Interfaz", [{"type": "Canvas"}], [
+            label("Titulo", "Rig Park", 0, -60, 700, 80, size=60, color="#1d3557", anchor=(0.5, 1)),
+            panel("VentanaNivel", 0, 0, 1160, 600, "#457b9dcc", [
+                label("Encabezado", "Elige un nivel", 0, 262, 600, 50, size=34, color="#f1faee"),
+            ] + buttons),
+            panel("VentanaCargando", 0, 0, 0, 0, "#1d3557", [
+                label("Texto", "Cargando...", 0, 0, 600, 80, size=48, color="#f1faee"),
+            ], stretch=((0, 0), (1, 1)), shown=False),
+        ]),
+    ]}
+
+
+if __name__ == "__main__":
+    out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "Menu.json")
+    with open(out, "w") as f:
+        json.dump(scene(), f, indent=1, ensure_ascii=False)
+        f.write("\n")

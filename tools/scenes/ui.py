@@ -1,0 +1,63 @@
+"""Small builders for scene-file objects, shared by the scene generators."""
+
+
+def obj(name, components=None, children=None, **kw):
+    o = {"name": name}
+    o.update(kw)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def layout(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=None, ray=True):
+    c = {"type": "Layout", "position": [x, y], "size": [w, h], "pivot": list(pivot)}
+    if stretch:
+        c["anchorMin"], c["anchorMax"] = list(stretch[0]), list(stretch[1])
+    else:
+        c["anchorMin"] = c["anchorMax"] = list(anchor)
+    if not ray:
+        c["raycastTarget"] = False
+    return c
+
+
+def text(s, size=28, color="#1b1b1b", align="Center"):
+    return {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": align}
+
+
+def image(color="#ffffff", icon=None, radius=10):
+    c = {"type": "Image", "color": color, "cornerRadius": radius}
+    if icon:
+        c["icon"] = icon
+    return c
+
+
+def bind(target, component, op, arg=None):
+    b = {"target": target, "component": component, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button(bindings, interactable=True):
+    return {"type": "Button", "interactable": interactable, "onClick": bindings}
+
+
+def trigger(entries):
+    """entries: list of (event, [bindings])"""
+    return {"type": "EventTrigger", "entries": [{"event": e, "bindings": b} for e, b in entries]}
+
+
+def label(name, s, x, y, w, h, size=28, color="#1b1b1b", anchor=(0.5, 0.5), align="Center", shown=True):
+    o = obj(name, [layout(x, y, w, h, anchor=anchor, ray=False), text(s, size, color, align)])
+    if not shown:
+        o["shown"] = False
+    return o
+
+
+def panel(name, x, y, w, h, color, children=None, anchor=(0.5, 0.5), stretch=None, shown=True, icon=None, ray=True):
+    o = obj(name, [layout(x, y, w, h, anchor=anchor, stretch=stretch, ray=ray), image(color, icon)], children)
+    if not shown:
+        o["shown"] = False
+    return o
