@@ -11,4 +11,6 @@ void registerLevelComponents(Registry& r) {
     r.add<CargarNivel>();
     r.add<GeneraCamion>();
     r.add<ElegirNivel>();
+    r.add<Escenario>();
+    r.add<Generador>();
 }

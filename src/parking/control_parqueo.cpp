@@ -8,11 +8,9 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/time.h"
-#if __has_include("vehicle/control_vehiculo.h")  // TEMP until the truck lands
+#include "controls/entrada.h"
 #include "sound/sonido_vehiculo.h"
 #include "vehicle/control_vehiculo.h"
-#define RIG_TRUCK 1
-#endif
 
 void ControlParqueo::describe(TypeBuilder<ControlParqueo>& t) {
     t.field<&ControlParqueo::TableroCuentaRegresiva>("TableroCuentaRegresiva")
@@ -70,6 +68,18 @@ void textoTiempo(Text* t, double m, double s, bool espacio) {
     t->setText(std::string_view(buf, std::size_t(n)));
 }
 }  // namespace
+
+void ControlParqueo::awake() {
+    // The stopwatch start hooks into the end of the driver's engine start. It is in place from the
+    // scene's start, because the driver input runs before this controller is switched on.
+    if (Entrada* entrada = getComponent<Entrada>())
+        entrada->ganchos.arranqueCompletado = [this](Entrada& e) {
+            if (e.activarCronometro && modoCronometro) {
+                contando = true;
+                e.activarCronometro = false;
+            }
+        };
+}
 
 void ControlParqueo::start() {
     if (GameObject* m = scene().findWithTag("MarcaZonaParqueo")) MarcaZonaParqueo = m->getComponent<MeshRenderer>();
@@ -148,14 +158,12 @@ void ControlParqueo::_Bonus() {
 }
 
 void ControlParqueo::pausarSonidosCamion() {
-#ifdef RIG_TRUCK
     GameObject* camion = _GeneraCamion ? _GeneraCamion->VehiculoGenerado : nullptr;
     ControlVehiculo* control = camion ? camion->getComponent<ControlVehiculo>() : nullptr;
     SonidoVehiculo* sonido = control ? control->_SonidoVehiculo : nullptr;
     if (!sonido) return;
     if (sonido->RecursoAudio) sonido->RecursoAudio->pause();
     if (sonido->RecursoReversa) sonido->RecursoReversa->pause();
-#endif
 }
 
 void ControlParqueo::_FinalCompletado() {

@@ -43,6 +43,7 @@ public:
     Text* MejorTiempo = nullptr;
     float retraso = 0;
 
+    void awake() override;
     void start() override;
     void fixedUpdate() override;
 

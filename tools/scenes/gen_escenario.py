@@ -1,0 +1,192 @@
+"""Writes assets/scenes/Escenario.json (the driving scene) and the parking-zone templates."""
+import json
+import os
+
+from niveles import level_layout, map_object
+from ui import bind, button, image, label, layout, obj, panel, trigger
+from zona import zona
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+TRUCKS = ["camiones/camion0"]
+ZONES = ["zonas/zona_camion0"]
+E = "Escenario"
+UI = "Interfaz"
+MANDO = f"{UI}/VentanaMando"
+
+
+def point(name, x, z, heading, y=0.0):
+    return obj(name, position=[x, y, z], rotation=[0, heading, 0])
+
+
+def nested_point(group, x, z, heading, y=0.0):
+    # Level lookups take a container's child, its first child, and that one's first child.
+    return obj(group, children=[obj("Marca", children=[point("Punto", x, z, heading, y)])])
+
+
+def cockpit():
+    entrada = lambda op, arg=None: bind(E, "Entrada", op, arg)
+    pedal = lambda name, x, w, h, icon, down, up: obj(name, [
+        layout(x, 125, w, h, anchor=(1, 0)), image("#f1faee", icon),
+        trigger([("Down", [down]), ("Up", [up])])])
+    return obj("VentanaMando", [layout(stretch=((0, 0), (1, 1)), ray=False)], [
+        obj("PanelVolante", [layout(200, 200, 320, 320, anchor=(0, 0), ray=False)], [
+            obj("Volante", [layout(0, 0, 280, 280), image("#1d3557", "wheel", radius=140),
+                            {"type": "EventTrigger"},
+                            {"type": "Volante", "UI_Element": f"{MANDO}/PanelVolante/Volante",
+                             "rectT": f"{MANDO}/PanelVolante/Volante"}]),
+        ]),
+        obj("PanelFlecha", [layout(200, 120, 380, 160, anchor=(0, 0), ray=False)], [
+            obj("Izquierda", [layout(-95, 0, 150, 150), image("#f1faee", "arrow_left"),
+                              trigger([("Down", [entrada("_Volante", True)]), ("Up", [entrada("_SoltarVolante")])])]),
+            obj("Derecha", [layout(95, 0, 150, 150), image("#f1faee", "arrow_right"),
+                            trigger([("Down", [entrada("_Volante", False)]), ("Up", [entrada("_SoltarVolante")])])]),
+        ], shown=False),
+        pedal("Freno", -290, 130, 180, "pedal", entrada("_Freno", True), entrada("_Freno", False)),
+        pedal("Acelerador", -120, 120, 230, "pedal", entrada("_Acelerador"), entrada("_SueltaAcelerador")),
+        obj("PanelCajaMarcha", [layout(-450, 170, 120, 290, anchor=(1, 0)), image("#1d3557cc")], [
+            obj("Arriba", [layout(0, 92, 96, 86), image("#f1faee", "gear_up"), button([entrada("_MarchaArriba")])]),
+            label("Indicador", "P", 0, 0, 96, 80, size=56, color="#e63946"),
+            obj("Abajo", [layout(0, -92, 96, 86), image("#f1faee", "gear_down"), button([entrada("_MarchaAbajo")])]),
+        ]),
+        label("Velocidad", "00", -450, 360, 170, 60, size=44, color="#1d3557", anchor=(1, 0)),
+        label("Unidad", "km/h", -450, 322, 170, 30, size=22, color="#1d3557", anchor=(1, 0)),
+        obj("Encendido", [layout(-205, 360, 120, 120, anchor=(1, 0)), image("#e63946", "key", radius=60),
+                          button([entrada("_Encendido")])]),
+        obj("Camara", [layout(-70, -420, 96, 80, anchor=(1, 1)), image("#f1faee", "camera"),
+                       button([bind(E, "ControlCamara", "_SiguienteCamara")])]),
+        obj("MapaCerca", [layout(-70, -330, 96, 64, anchor=(1, 1)), image("#f1faee", "zoom_in"),
+                          button([bind(f"{MANDO}/MiniMapa", "MiniMapa", "_CambiaMiniMapa")])]),
+        obj("MapaLejos", [layout(-70, -330, 96, 64, anchor=(1, 1)), image("#f1faee", "zoom_out"),
+                          button([bind(f"{MANDO}/MiniMapa", "MiniMapa", "_CambiaMiniMapa")])], shown=False),
+        obj("MiniMapa", [
+            {"type": "Camera", "orthographic": True, "orthographicSize": 25, "viewport": [0.79, 0.66, 0.2, 0.32],
+             "depth": 2, "nearClip": 0.3, "farClip": 200, "clearColor": "#8d99ae"},
+            {"type": "MiniMapa", "_Camara": f"{MANDO}/MiniMapa", "CamaraMiniMapa": f"{MANDO}/MiniMapa",
+             "BotonPequeño": f"{MANDO}/MapaCerca", "BotonGrande": f"{MANDO}/MapaLejos",
+             "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona"}],
+            position=[0, 60, 0], rotation=[90, 0, 0]),
+    ], shown=False)
+
+
+def windows():
+    esc = lambda op: bind(E, "Escenario", op)
+    big_button = lambda name, s, x, y, op, colour="#2a9d8f": obj(name, [
+        layout(x, y, 190, 70), image(colour), button([esc(op)])], [label("Texto", s, 0, 0, 190, 60, 28, "#f1faee")])
+    return [
+        obj("Pausa", [layout(70, -60, 84, 84, anchor=(0, 1)), image("#f1faee", "pause"), button([esc("_Pausar")])]),
+        obj("Cronometro", [layout(0, -42, 260, 64, anchor=(0.5, 1), ray=False), image("#1d3557aa")], [
+            panel("Icono", -95, 0, 44, 44, "#00ff00", icon="clock", ray=False),
+            label("Texto", "00:00", 25, 0, 170, 56, size=40, color="#00ff00"),
+        ]),
+        panel("Tablero", 0, -150, 140, 140, "#1d3557dd", [label("Digito", "3", 0, 0, 140, 120, 96, "#f1faee")],
+              anchor=(0.5, 1), shown=False, ray=False),
+        panel("MenuPausa", 0, 0, 460, 380, "#1d3557ee", [
+            label("Titulo", "Pausa", 0, 130, 400, 70, 48, "#f1faee"),
+            big_button("Continuar", "Seguir", 0, 40, "_Pausar"),
+            big_button("Reiniciar", "Reiniciar", 0, -45, "_Reiniciar", "#e9c46a"),
+            big_button("Menu", "Menú", 0, -130, "_Salir", "#e76f51"),
+        ], shown=False),
+        panel("VentanaFinal", 0, 0, 680, 460, "#1d3557ee", [
+            label("Completado", "¡Aparcado!", 0, 165, 600, 80, 56, "#2a9d8f", shown=False),
+            label("Fallido", "Tiempo agotado", 0, 165, 600, 80, 56, "#e63946", shown=False),
+            label("EtiquetaTiempo", "Tiempo", -120, 80, 240, 50, 32, "#f1faee"),
+            label("TiempoActual", " 00:00", 120, 80, 240, 50, 36, "#f1faee"),
+            label("EtiquetaMejor", "Mejor", -120, 25, 240, 50, 32, "#f1faee"),
+            label("MejorTiempo", " 00:00", 120, 25, 240, 50, 36, "#f1faee"),
+            label("EtiquetaBonus", "Monedas", -120, -30, 240, 50, 32, "#f1faee"),
+            label("Bonus", " 0", 120, -30, 240, 50, 36, "#e9c46a"),
+            big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel"),
+            big_button("Reiniciar", "Reiniciar", 0, -150, "_Reiniciar", "#e9c46a"),
+            big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
+        ], shown=False),
+        panel("VentanaCarga", 0, 0, 0, 0, "#1d3557", [label("Texto", "Cargando...", 0, 0, 600, 80, 48, "#f1faee")],
+              stretch=((0, 0), (1, 1))),
+    ]
+
+
+def levels():
+    salidas, zonas, contenido = [], [], []
+    for i in range(36):
+        start, zone, obstacles, trailer = level_layout(i)
+        content = obstacles[:]
+        if trailer:
+            content.append({"template": "test/trailer_prueba", "name": "Remolque",
+                            "position": [trailer[0], 0.3, trailer[1]], "rotation": [0, trailer[2], 0]})
+        contenido.append(obj(f"N{i}", children=content or None, shown=False))
+        zonas.append(nested_point(f"Zona {i}", zone[0], zone[1], zone[2]))
+        if i >= 1:
+            # The start of level n lies under child n - 1 of the level container.
+            salidas.append(nested_point(f"Salida {i}", start[0], start[1], start[2], 0.2))
+    maps = [map_object(m) for m in range(3)]
+    niveles = obj("Niveles", [{"type": "CargarNivel", "Nivel": [f"Niveles/Contenido/N{i}" for i in range(36)],
+                               "Mapa": [f"Niveles/Mapas/{m['name']}" for m in maps]}],
+                  salidas + [obj("Contenido", children=contenido), obj("Mapas", children=maps)], shown=False)
+    start0 = level_layout(0)[0]
+    return niveles, obj("Zonas", children=zonas), point("Inicio", start0[0], start0[1], start0[2], 0.2)
+
+
+def scene():
+    niveles, zonas, inicio = levels()
+    img = lambda p: f"{MANDO}/{p}"
+    return {"objects": [
+        obj(E, [
+            {"type": "Escenario", "Nivel": "Niveles", "VentanaCarga": f"{UI}/VentanaCarga", "VentanaMando": MANDO,
+             "_Reproductor": "Musica", "nombreEscena": "Menu", "Boton": [f"{UI}/MenuPausa"]},
+            {"type": "Generador", "enabled": False, "_Escenario": E,
+             "ZonaParqueo": [{"template": z} for z in ZONES], "Nivel": "Zonas"},
+            {"type": "GeneraCamion", "enabled": False, "_GeneraCamion": E,
+             "Vehiculo": [{"template": t} for t in TRUCKS], "PuntoCamion": "Inicio", "_CargarNivel": "Niveles"},
+            {"type": "Entrada", "enabled": False, "PanelCajaMarcha": img("PanelCajaMarcha"),
+             "BotonEncendido": img("Encendido"), "_Camara": "MainCamera", "_MandoVolante": img("PanelVolante/Volante"),
+             "_CampoTactil": [f"{UI}/Mirar", f"{UI}/Zoom"], "PanelFlecha": img("PanelFlecha"),
+             "PanelVolante": img("PanelVolante"),
+             "Imagen": [img("Encendido"), img("Acelerador"), img("Freno"), img("PanelFlecha/Izquierda"),
+                        img("PanelFlecha/Derecha")],
+             "Texto": [img("PanelCajaMarcha/Indicador"), img("Velocidad")],
+             "Boton": [img("PanelCajaMarcha/Arriba"), img("PanelCajaMarcha/Abajo")],
+             "_Color": ["#2a9d8f", "#e63946", "#f4a261", "#e9c46a", "#f1faee"]},
+            {"type": "ControlCamara", "enabled": False},
+            {"type": "ControlParqueo", "enabled": False, "TableroCuentaRegresiva": f"{UI}/Tablero",
+             "TextoCuentaRegresiva": f"{UI}/Tablero/Digito", "tiempoLimite": 4,
+             "IconoCronometro": f"{UI}/Cronometro/Icono", "TextoTiempoCronometro": f"{UI}/Cronometro/Texto",
+             "VentanaFinal": f"{UI}/VentanaFinal", "TableroCompletado": f"{UI}/VentanaFinal/Completado",
+             "TableroFallido": f"{UI}/VentanaFinal/Fallido", "TextoBonus": f"{UI}/VentanaFinal/Bonus",
+             "bonus": [250, 50], "_Color": ["#2a9d8f", "#e9c46a", "#e63946", "#2a9d8f", "#e76f51"],
+             "TiempoActual": f"{UI}/VentanaFinal/TiempoActual", "MejorTiempo": f"{UI}/VentanaFinal/MejorTiempo"},
+        ], tag=E),
+        obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400},
+                           {"type": "Camara", "enabled": False}], tag="MainCamera", position=[0, 6, -52]),
+        obj("Camara1", [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.5, "farClip": 400}],
+            tag="Camara1", position=[0, 45, -70], rotation=[40, 0, 0]),
+        obj("Musica", [{"type": "AudioSource"},
+                       {"type": "Reproductor", "enabled": False, "RecursoAudio": "Musica",
+                        "listaMusica": ["musica_1", "musica_2", "musica_3"]}]),
+        obj("Guias", children=[
+            obj("Camion", [{"type": "MeshRenderer", "shape": "Arrow", "size": [3, 0.1, 5], "color": "#e63946",
+                            "castShadows": False}]),
+            obj("Zona", [{"type": "MeshRenderer", "shape": "Box", "size": [4, 0.1, 11], "color": "#2a9d8f",
+                          "castShadows": False}]),
+        ]),
+        zonas, inicio, niveles,
+        obj(UI, [{"type": "Canvas"}], [
+            # The touch fields lie under every control, so a press on a control never turns the view.
+            obj("Mirar", [layout(stretch=((0, 0), (1, 1))), {"type": "CampoTactil"}]),
+            obj("Zoom", [layout(-60, 0, 120, 260, anchor=(1, 0.5)), image("#ffffff22", "zoom", radius=20),
+                         {"type": "ZoomTactil"}]),
+            cockpit(),
+        ] + windows()),
+    ]}
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    write(os.path.join(ROOT, "scenes", "Escenario.json"), scene())
+    # Rig footprint about 9.6 x 2.55 m; an easy margin of 1.5 m in length and 1 m in width.
+    write(os.path.join(ROOT, "templates", "zonas", "zona_camion0.json"),
+          zona("ZonaCamion0", length=11.1, width=3.55, corner_x=1.0, corner_z=3.9))
