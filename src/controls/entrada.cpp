@@ -1,5 +1,8 @@
 #include "controls/entrada.h"
 
+#include "camera/camara.h"
+#include "camera/campo_tactil.h"
+
 #include "common/numtext.h"
 #include "controls/volante.h"
 #include "level/claves.h"
@@ -46,8 +49,10 @@ void Entrada::describe(TypeBuilder<Entrada>& t) {
         .field<&Entrada::volante>("volante")
         .field<&Entrada::acelerador>("acelerador")
         .field<&Entrada::freno>("freno")
+        .field<&Entrada::_Camara>("_Camara")
         .field<&Entrada::_MandoVolante>("_MandoVolante")
         .field<&Entrada::_ControlVehiculo>("_ControlVehiculo")
+        .field<&Entrada::_CampoTactil>("_CampoTactil")
         .field<&Entrada::_ControlParqueo>("_ControlParqueo")
         .field<&Entrada::PanelFlecha>("PanelFlecha")
         .field<&Entrada::PanelVolante>("PanelVolante")
@@ -144,8 +149,14 @@ void Entrada::_Conducir() {
 }
 
 void Entrada::_FuncionCamara() {
-    // Touch look: the camera subsystem moves the chase camera (_Camara) from the two touch fields
-    // (_CampoTactil) here, between the drive step and the read-outs. Nothing to do until then.
+    CampoTactil* mirar = _CampoTactil.size() > 0 ? _CampoTactil[0] : nullptr;
+    CampoTactil* zoom = _CampoTactil.size() > 1 ? _CampoTactil[1] : nullptr;
+    bool pulsado = (mirar && mirar->presionado) || (zoom && zoom->presionado);
+    if (!pulsado || !_Camara) return;
+    Vec2 m = mirar ? mirar->TouchDist : Vec2{};
+    Vec2 z = zoom ? zoom->TouchDist : Vec2{};
+    _Camara->MouseDelta = {m.x, m.y, -z.y};
+    _Camara->Monto -= _Camara->MouseDelta * _Camara->sensibilidad;
 }
 
 void Entrada::_Telemetria() {
