@@ -1,6 +1,7 @@
 #include "camera/control_camara.h"
 
 #include "camera/camara.h"
+#include "controls/entrada.h"
 
 void ControlCamara::describe(TypeBuilder<ControlCamara>& t) {
     t.field<&ControlCamara::Camara>("Camara")
@@ -18,7 +19,11 @@ Camera* camaraConEtiqueta(Scene& s, std::string_view tag) {
 }
 }  // namespace
 
-void ControlCamara::start() { startSequence(Inicio(), "Inicio"); }
+void ControlCamara::start() {
+    // The keyboard's next-camera key reaches the switcher through the driver input beside it.
+    if (Entrada* e = getComponent<Entrada>()) e->ganchos.siguienteCamara = [this] { _SiguienteCamara(); };
+    startSequence(Inicio(), "Inicio");
+}
 
 Sequence ControlCamara::Inicio() {
     camaraActual = 1;
