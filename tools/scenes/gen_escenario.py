@@ -2,7 +2,7 @@
 import json
 import os
 
-from niveles import level_layout, map_object
+from niveles import ground, level_layout, map_object
 from ui import bind, button, image, label, layout, obj, panel, trigger
 from zona import zona
 
@@ -110,7 +110,7 @@ def levels():
         start, zone, obstacles, trailer = level_layout(i)
         content = obstacles[:]
         if trailer:
-            content.append({"template": "test/trailer_prueba", "name": "Remolque",
+            content.append({"template": "remolques/remolque0", "name": "Remolque",
                             "position": [trailer[0], 0.3, trailer[1]], "rotation": [0, trailer[2], 0]})
         contenido.append(obj(f"N{i}", children=content or None, shown=False))
         zonas.append(nested_point(f"Zona {i}", zone[0], zone[1], zone[2]))
@@ -167,7 +167,7 @@ def scene():
             obj("Zona", [{"type": "MeshRenderer", "shape": "Box", "size": [4, 0.1, 11], "color": "#2a9d8f",
                           "castShadows": False}]),
         ]),
-        zonas, inicio, niveles,
+        ground(), zonas, inicio, niveles,
         obj(UI, [{"type": "Canvas"}], [
             # The touch fields lie under every control, so a press on a control never turns the view.
             obj("Mirar", [layout(stretch=((0, 0), (1, 1))), {"type": "CampoTactil"}]),

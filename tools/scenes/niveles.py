@@ -41,11 +41,12 @@ def prop(kind, name, x, z, rot, i):
 def map_object(m):
     spec = MAPS[m]
     g = spec["ground"]
+    # The ground itself is shared and always there (the truck lands before the map is shown); each
+    # map lays its own surface colour over it.
     children = [
-        obj("Suelo", [
-            {"type": "MeshRenderer", "shape": "Box", "size": [240, 0.2, 240], "color": g, "castShadows": False},
-            {"type": "BoxCollider", "size": [240, 0.2, 240], "layer": GROUND},
-        ], position=[0, -0.1, 0]),
+        obj("Pavimento", [
+            {"type": "MeshRenderer", "shape": "Box", "size": [180, 0.02, 180], "color": g, "castShadows": False},
+        ], position=[0, 0.005, 0]),
     ]
     # A ring of walls keeps the rig on the map.
     for j, (x, z, sx, sz) in enumerate([(0, 90, 180, 1), (0, -90, 180, 1), (90, 0, 1, 180), (-90, 0, 1, 180)]):
@@ -66,6 +67,13 @@ def map_object(m):
                 {"type": "CylinderCollider", "radius": 1, "height": 14},
             ], position=[x, 7, z]))
     return obj(spec["name"], children=children, shown=False)
+
+
+def ground():
+    return obj("Suelo", [
+        {"type": "MeshRenderer", "shape": "Box", "size": [240, 0.2, 240], "color": "#7d8597", "castShadows": False},
+        {"type": "BoxCollider", "size": [240, 0.2, 240], "layer": GROUND},
+    ], position=[0, -0.1, 0])
 
 
 def level_layout(i):
@@ -97,5 +105,5 @@ def level_layout(i):
             x = 4.5 if j % 2 == 0 else -4.5
             obstacles += [cone(f"Cono{j}a", x - 1.0, z), cone(f"Cono{j}b", x + 1.0, z)]
         if k >= 10:
-            trailer = (0.0, -22.0, 0.0)
+            trailer = (0.0, -53.0, 0.0)  # behind the truck: back onto its drawbar
     return start, zone, obstacles, trailer
