@@ -1,6 +1,7 @@
 #include "app/sim.h"
 
 #include <cmath>
+#include <filesystem>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -51,6 +52,10 @@ bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::stri
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (o.memoryPrefs && !o.prefsPath.empty()) {
+        error = "--prefs and --memory-prefs exclude each other";
+        return false;
     }
     return true;
 }
@@ -146,7 +151,11 @@ class Sim {
 public:
     Sim(const SimOptions& o, std::ostream& out, std::ostream& err)
         : platform_(HeadlessOptions{o.assetsDir, o.prefsPath, o.memoryPrefs, o.seed, false},
-                    registerGameComponents, makeSimPhysics()),
+                    [&o](Registry& r) {
+                        registerGameComponents(r);
+                        if (o.registerExtra) o.registerExtra(r);
+                    },
+                    makeSimPhysics()),
           engine_(platform_.engine()),
           out_(out),
           err_(err),
@@ -180,7 +189,12 @@ private:
         fail(msg);
         return false;
     }
-    void print(const json& v) { out_ << json{{"line", line_}, {"value", v}}.dump() << "\n" << std::flush; }
+    void print(const json& v) { printText(v.dump()); }
+    // Objects keep the order the protocol documents (or the script asked for).
+    void printOrdered(const nlohmann::ordered_json& v) { printText(v.dump()); }
+    void printText(const std::string& value) {
+        out_ << "{\"line\":" << line_ << ",\"value\":" << value << "}\n" << std::flush;
+    }
 
     Scene* needScene() {
         Scene* s = engine_.scene();
@@ -245,6 +259,8 @@ private:
 
         if (k == "scene") {
             if (!v.is_string()) return bad("\"scene\" must be a scene name");
+            const std::string file = platform_.engine().files().assetsDir() + "/scenes/" + v.get<std::string>() + ".json";
+            if (!std::filesystem::is_regular_file(file)) return bad("no scene \"" + v.get<std::string>() + "\" (" + file + ")");
             pendingScene_ = v.get<std::string>();
             pendingSceneLine_ = line_;
             engine_.loadScene(pendingScene_);
@@ -379,9 +395,10 @@ private:
             Quat q = o->rotation();
             Vec3 a = o->eulerAngles();
             auto f = fieldops::shortFloat;
-            print(json{{"position", {f(p.x), f(p.y), f(p.z)}},
-                       {"rotation", {f(q.x), f(q.y), f(q.z), f(q.w)}},
-                       {"angles", {f(a.x), f(a.y), f(a.z)}}});
+            using ojson = nlohmann::ordered_json;
+            printOrdered(ojson{{"position", ojson::array({f(p.x), f(p.y), f(p.z)})},
+                        {"rotation", ojson::array({f(q.x), f(q.y), f(q.z), f(q.w)})},
+                        {"angles", ojson::array({f(a.x), f(a.y), f(a.z)})}});
             return true;
         }
         if (k == "find") {
@@ -397,7 +414,7 @@ private:
         }
         if (k == "prefs") {
             if (!v.is_array()) return bad("\"prefs\" must be an array of keys");
-            json outv = json::object();
+            nlohmann::ordered_json outv = nlohmann::ordered_json::object();
             for (auto& key : v) {
                 if (!key.is_string()) return bad("\"prefs\" keys must be strings");
                 std::string name = key.get<std::string>();
@@ -407,7 +424,7 @@ private:
                 if (i != 0 || r == 0) outv[name] = i;
                 else outv[name] = fieldops::shortFloat(r);
             }
-            print(outv);
+            printOrdered(outv);
             return true;
         }
         if (k == "setInt" || k == "setReal") {
@@ -426,8 +443,10 @@ private:
             }
             return true;
         }
+        if ((k == "log" || k == "timeScale" || k == "sceneName") && !(v.is_boolean() && v.get<bool>()))
+            return bad("\"" + k + "\" must be true");
         if (k == "log") {
-            print(platform_.log().takeNew());
+            print(json(platform_.log().takeNew()));
             return true;
         }
         if (k == "timeScale") {

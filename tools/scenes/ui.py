@@ -12,6 +12,8 @@ def obj(name, components=None, children=None, **kw):
 
 
 def layout(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=None, ray=True):
+    if stretch:
+        w, h = 0, 0  # a stretched rectangle is exactly its anchored span
     c = {"type": "Layout", "position": [x, y], "size": [w, h], "pivot": list(pivot)}
     if stretch:
         c["anchorMin"], c["anchorMax"] = list(stretch[0]), list(stretch[1])

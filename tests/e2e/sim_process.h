@@ -1,0 +1,31 @@
+#pragma once
+// Runs the real rigpark-sim binary and talks to it one line at a time, so a test can play a scene
+// in a closed loop: send a query, read its answer, decide the next input.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+class SimProcess {
+public:
+    explicit SimProcess(const std::vector<std::string>& args);
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    // A line that prints nothing (input, frames, set...).
+    void send(const nlohmann::json& line);
+    // A query: returns its value.
+    nlohmann::json ask(const nlohmann::json& line);
+    // Closes standard input and returns the exit status.
+    int finish();
+    const std::string& errors() const { return stderrText_; }
+
+private:
+    std::string readLine();
+    int pid_ = -1;
+    int in_ = -1, out_ = -1, err_ = -1;
+    std::string buffer_;
+    std::string stderrText_;
+    int status_ = -1;
+};
