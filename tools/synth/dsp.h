@@ -71,5 +71,6 @@ void normalise(Buffer& x, double peak);
 void fadeEdges(Buffer& x, double inSeconds, double outSeconds);
 
 inline long framesFor(double seconds) { return std::lround(seconds * kSampleRate); }
+inline Buffer silence(long frames) { return Buffer(std::size_t(frames > 0 ? frames : 0), 0.0f); }
 
 }  // namespace synth

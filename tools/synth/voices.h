@@ -1,0 +1,16 @@
+#pragma once
+// The game's clips, synthesised. Every voice fills exactly the frames it is asked for; the looping
+// ones (starter, engine, beeper) are built as whole periods placed on a circle, so they repeat
+// without a seam.
+#include "dsp.h"
+
+namespace synth {
+
+Buffer keyTurn(double seconds);        // key in, turn click, starter relay
+Buffer starterLoop(double seconds);    // starter motor cranking, loops
+Buffer engineLoop(double seconds);     // six-cylinder diesel at idle, loops; pitched 0.5..6 in play
+Buffer reverseBeeper(double seconds);  // half on, half off, loops
+// style 0: lively chip tune, 1: mellow chip tune, 2: ambient pads and bells.
+Buffer music(double seconds, int style, unsigned seed);
+
+}  // namespace synth
