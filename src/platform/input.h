@@ -24,6 +24,19 @@ struct Touch {
     Vec2 delta;
 };
 
+// What a game controller asks of the driver this frame: axes, and buttons that went down this frame.
+struct DriverCommands {
+    bool connected = false;  // a controller is attached
+    float steer = 0;         // -1 full left .. 1 full right
+    float throttle = 0;      // 0..1
+    float brake = 0;         // 0..1
+    bool ignition = false;
+    bool gearUp = false;
+    bool gearDown = false;
+    bool camera = false;
+    bool pause = false;
+};
+
 class Input {
 public:
     static constexpr int kMaxTouches = 10;
@@ -36,9 +49,14 @@ public:
     const Touch& touch(int i) const { return touches_[i]; }
     Vec2 mousePosition() const { return mouse_; }
     bool mouseHeld(int button) const { return button >= 0 && button < 3 && mouseHeld_[button]; }
+    const DriverCommands& driver() const { return driver_; }
 
     // Back end side.
-    void endFrame() { down_.fill(false); }
+    void endFrame() {
+        down_.fill(false);
+        driver_.ignition = driver_.gearUp = driver_.gearDown = driver_.camera = driver_.pause = false;
+    }
+    void setDriver(const DriverCommands& d) { driver_ = d; }
     void setKey(KeyCode k, bool isDown) {
         if (k == KeyCode::Unknown) return;
         if (isDown && !held_[index(k)]) down_[index(k)] = true;
@@ -56,6 +74,7 @@ public:
         held_.fill(false);
         mouseHeld_.fill(false);
         touchCount_ = 0;
+        driver_ = DriverCommands{driver_.connected};
     }
 
 private:
@@ -67,4 +86,5 @@ private:
     int touchCount_ = 0;
     Vec2 mouse_;
     std::array<bool, 3> mouseHeld_{};
+    DriverCommands driver_;
 };

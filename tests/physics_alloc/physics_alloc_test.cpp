@@ -9,6 +9,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include "physics/vehicle_rigs.h"
+#include "physics_alloc/alloc_count.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ void* bulletAlloc(std::size_t n) { return counted(n); }
 void bulletFree(void* p) { std::free(p); }
 
 }  // namespace
+
+long allocationCount() { return gAllocations.load(); }
+void countBulletAllocations() { btAlignedAllocSetCustom(bulletAlloc, bulletFree); }
 
 // These operators are the allocator, so pairing malloc with free inside them is the point.
 #pragma GCC diagnostic push

@@ -25,8 +25,11 @@ bool Engine::swapIn(std::unique_ptr<Scene> next) {
     router_.clear();
     scene_ = std::move(next);
     accumulator_ = 0;
+    time_.resetForScene();
     // Scene loads are where a stall does not hurt a frame.
     backends_.prefs.checkpoint();
+    // Only now, with every object of the old scene ended, does the new one wake.
+    scene_->awakePending();
     return true;
 }
 
@@ -54,7 +57,7 @@ bool Engine::loadSceneJsonNow(std::string_view name, const nlohmann::json& doc, 
 }
 
 void Engine::frame(float realDelta) {
-    time_.beginFrame(realDelta);
+    time_.beginFrame(pausedByHost_ ? 0 : realDelta);
     phase("input");
     if (gatherInput) gatherInput();
     stepsLastFrame_ = 0;
@@ -67,10 +70,12 @@ void Engine::frame(float realDelta) {
         while (accumulator_ + 1e-7 >= step) {
             phase("fixedUpdate");
             s.runFixedUpdate();
+            s.runStarts();  // whatever a step hook switched on starts before this step's trigger reports
             phase("simulate");
             backends_.physics.simulate(GameTime::kFixedDeltaTime);
             phase("triggers");
             backends_.physics.reportTriggers(s);
+            if (afterStep) afterStep();
             accumulator_ -= step;
             ++stepsLastFrame_;
         }

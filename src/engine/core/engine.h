@@ -60,10 +60,15 @@ public:
     // The last scene load that failed (a request from the game), empty when none did.
     const std::string& lastLoadError() const { return lastLoadError_; }
     int physicsStepsLastFrame() const { return stepsLastFrame_; }
+    // While the host has paused the game (the window lost focus) every frame's game delta is 0.
+    void setPausedByHost(bool paused) { pausedByHost_ = paused; }
+    bool pausedByHost() const { return pausedByHost_; }
 
     // Hooks the window back end fills: gather input and route pointers; draw.
     std::function<void()> gatherInput;
     std::function<void(float alpha)> draw;
+    // After each physics step (simulation and trigger reports): the drawing keeps step poses here.
+    std::function<void()> afterStep;
     // Called in each phase boundary, for tests that check the order of a frame.
     std::function<void(const char* phase)> onPhase;
 
@@ -86,4 +91,5 @@ private:
     std::string noScene_;
     double accumulator_ = 0;
     int stepsLastFrame_ = 0;
+    bool pausedByHost_ = false;
 };

@@ -12,4 +12,10 @@ public:
     virtual void simulate(float dt) = 0;
     // Enter / stay / leave for every trigger, once per game step, through Scene::dispatchTrigger.
     virtual void reportTriggers(Scene& scene) = 0;
+    // Where a simulated body's object is drawn `alpha` (0..1) of the way from the previous game
+    // step's pose to the current one; false when the object has no such body.
+    virtual bool interpolatedPose(const GameObject& /*object*/, float /*alpha*/, Vec3& /*position*/,
+                                  Quat& /*rotation*/) const {
+        return false;
+    }
 };

@@ -67,11 +67,19 @@ void Joint::release() {
 
 void Joint::build(bool placeAnchor) {
     release();
+    Body* other = settings_.connectedBody;
+    // A disabled body is out of the world; the joint comes back when both ends are in, placing its
+    // anchor then if it was asked for meanwhile.
+    placeAnchor = placeAnchor || anchorPending_;
+    if (!body_->enabled_ || (other && !other->enabled_)) {
+        anchorPending_ = placeAnchor;
+        return;
+    }
+    anchorPending_ = false;
     btRigidBody& a = *body_->rb_;
     const btTransform& ta = a.getWorldTransform();
     btTransform frameA(btQuaternion::getIdentity(), toBt(settings_.anchor - body_->com_));
     btVector3 anchorWorld = ta * frameA.getOrigin();
-    Body* other = settings_.connectedBody;
     RotateOrder order = chooseOrder(settings_);
     if (other) {
         if (placeAnchor && settings_.autoConnectedAnchor) settings_.connectedAnchor = other->toBodyPoint(toVec(anchorWorld));

@@ -52,6 +52,7 @@ private:
     Body* body_;
     JointSettings settings_;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint_;
+    bool anchorPending_ = false;  // placing the anchor waits until both bodies are enabled
 };
 
 }  // namespace physics

@@ -343,7 +343,7 @@ void Body::refreshMassProperties() {
 }
 
 void Body::addToWorld() {
-    if (inWorld_) return;
+    if (inWorld_ || !enabled_) return;
     int group = isStatic_ ? kGroupStatic : isKinematic_ ? kGroupKinematic : kGroupDynamic;
     int mask = (isStatic_ || isKinematic_) ? kMaskFixed : kMaskDynamic;
     world_->dynamics_->addRigidBody(rb_.get(), group, mask);
@@ -388,6 +388,19 @@ void Body::setKinematic(bool kinematic) {
     rb_->clearForces();
     refreshMassProperties();
     addToWorld();
+    for (Wheel* w : wheels_) w->holding_ = false;
+}
+
+void Body::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!enabled) {
+        for (Joint* j : joints_) j->release();
+        removeFromWorld();
+        return;
+    }
+    addToWorld();
+    for (Joint* j : joints_) j->build(false);
     for (Wheel* w : wheels_) w->holding_ = false;
 }
 
@@ -481,6 +494,18 @@ void Body::setCanSleep(bool canSleep) {
     else
         rb_->forceActivationState(DISABLE_DEACTIVATION);
     rb_->setDeactivationTime(0);
+}
+
+int Body::addCollider(ColliderDesc c) {
+    Child child;
+    child.info = {c.userId, c.tag, c.layer, c.friction, c.enabled, c.position, c.rotation, c.shape.type};
+    child.shape = std::move(c.shape);
+    child.serial = world_->nextSerial_++;
+    if (child.shape.type == ShapeType::TriangleMesh && (!isStatic_ || meshCompoundIndex_ >= 0)) child.info.enabled = false;
+    buildChildShape(child);
+    children_.push_back(std::move(child));
+    rebuild();
+    return static_cast<int>(children_.size()) - 1;
 }
 
 void Body::setColliderEnabled(int index, bool enabled) {
@@ -704,6 +729,7 @@ void PhysicsWorld::step(float dt) {
 void PhysicsWorld::substep(float h) {
     for (auto& bp : bodies_) {
         Body& b = *bp;
+        if (!b.enabled_) continue;
         if (b.hasPendingForce_ && !b.isStatic_ && !b.isKinematic_) {
             b.rb_->activate(true);
             b.rb_->applyCentralForce(toBt(b.pendingForce_));

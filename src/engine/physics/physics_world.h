@@ -109,6 +109,10 @@ public:
     bool isKinematic() const { return isKinematic_; }
     // Kinematic bodies keep their pose and have zero velocity until moved by setPose.
     void setKinematic(bool kinematic);
+    // A disabled body leaves the world: nothing collides with it or hits it, its wheels rest and its
+    // joints let go until it is enabled again.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
 
     float mass() const { return mass_; }
     void setMass(float mass);
@@ -142,6 +146,8 @@ public:
 
     int colliderCount() const { return static_cast<int>(children_.size()); }
     const Collider& collider(int index) const { return children_[static_cast<std::size_t>(index)].info; }
+    // Appends a child collider; returns its index.
+    int addCollider(ColliderDesc desc);
     void setColliderEnabled(int index, bool enabled);
     void setColliderLayer(int index, int layer);
     void setColliderFriction(int index, float friction);
@@ -183,6 +189,7 @@ private:
     bool isStatic_;
     bool isKinematic_;
     bool canSleep_;
+    bool enabled_ = true;
     bool inWorld_ = false;
     float mass_;
     Vec3 com_;

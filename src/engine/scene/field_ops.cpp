@@ -195,6 +195,7 @@ bool fromJson(const ValueType& t, void* addr, const json& v, RefSink& refs, cons
         }
         case FieldKind::Array: {
             if (!v.is_array()) return wrong();
+            if (t.size(addr) != 0) refs.replacingArray(t, addr);
             t.resize(addr, v.size());
             for (std::size_t i = 0; i < v.size(); ++i) {
                 if (!fromJson(*t.element, t.at(addr, i), v[i], refs, audio, err)) {

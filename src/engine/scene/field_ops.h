@@ -18,6 +18,12 @@ public:
     virtual bool component(Component** slot, const TypeInfo& target, const nlohmann::json& v,
                            std::string& err) = 0;
     virtual bool binding(Binding* slot, const nlohmann::json& v, std::string& err) = 0;
+    // An array is about to be read anew (an override replacing a template's): its old elements, and any
+    // reference still pending inside them, go away.
+    virtual void replacingArray(const ValueType& array, void* vec) {
+        (void)array;
+        (void)vec;
+    }
 };
 
 struct Remap {

@@ -227,6 +227,8 @@ Component* GameObject::findComponentInParent(const TypeInfo& type) const {
 
 void GameObject::findComponentsInChildren(const TypeInfo& type, bool includeHidden,
                                           std::vector<Component*>& out) const {
+    // As getComponentsInChildren: shown only means active (a prototype counts its own shown flags).
+    if (!includeHidden && !active_ && !prototype_) return;
     if (!includeHidden && !shown_) return;
     for (auto& c : components_)
         if (!c->destroyed_ && type.isInstance(c.get())) out.push_back(c.get());
@@ -409,6 +411,8 @@ void Scene::dispatchTrigger(GameObject& trigger, TriggerPhase phase, Collider& o
 }
 
 void Scene::dispatchPointer(GameObject& target, int kind, const PointerEvent& e) {
+    // Input is routed before the frame's starts run; a widget switched on since must start first.
+    if (!impl_->pendingAwake.empty() || !impl_->pendingStarts.empty()) runStarts();
     for (std::size_t i = 0; i < target.components_.size(); ++i) {
         Component* c = target.components_[i].get();
         if (!(c->hooks_ & kHookPointer) || !c->live_) continue;

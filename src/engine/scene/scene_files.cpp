@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "common/rotation.h"
 #include "engine/scene/field_ops.h"
@@ -44,16 +45,28 @@ const std::set<std::string, std::less<>> kInstanceKeys = {"template", "name",  "
 
 struct SceneFiles::Build final : RefSink {
     struct Ctx {
-        std::string file;
-        GameObject* base = nullptr;  // template root, or null for the scene's roots
+        const std::string* file = nullptr;  // kept by the build (or its caller) until it ends
+        GameObject* base = nullptr;         // template root, or null for the scene's roots
+    };
+    // Where a value sits, put into words only when a message needs it: paths cost allocations and a
+    // big scene reads tens of thousands of fields.
+    struct Where {
+        const GameObject* object = nullptr;
+        const std::string* type = nullptr;
+        std::string_view field;
+        std::string text() const {
+            std::string s = object ? object->path() : std::string("(root)");
+            if (type) s += ": " + *type + "." + std::string(field);
+            return s;
+        }
     };
     struct Deferred {
         enum class Kind { Object, Component, Binding } kind;
         void* slot;
         const TypeInfo* target;
-        json value;
+        const json* value;  // inside the scene's or a cached template's document
         Ctx ctx;
-        std::string where;
+        Where where;
     };
 
     SceneFiles& files;
@@ -61,15 +74,22 @@ struct SceneFiles::Build final : RefSink {
     std::string& error;
     std::vector<std::string> templateStack;
     std::vector<Deferred> deferred;
+    std::map<std::string, std::string, std::less<>> templateFiles;  // template name -> its file
+    std::unordered_map<std::string_view, GameObject*> rootsByName;  // filled when references resolve
     // What the sink is reading, for deferred entries and messages.
     const Ctx* ctx = nullptr;
-    std::string where;
+    Where where;
 
     Build(SceneFiles& f, Scene& s, std::string& e) : files(f), scene(s), error(e) {}
 
-    bool fail(const Ctx& c, const std::string& at, const std::string& msg) {
-        error = c.file + ": " + (at.empty() ? std::string("(root)") : at) + ": " + msg;
+    bool fail(const Ctx& c, const GameObject* at, const std::string& msg) {
+        error = *c.file + ": " + (at ? at->path() : std::string("(root)")) + ": " + msg;
         return false;
+    }
+    const std::string* templateFile(const std::string& name) {
+        auto it = templateFiles.find(name);
+        if (it == templateFiles.end()) it = templateFiles.emplace(name, files.templatePath(name)).first;
+        return &it->second;
     }
 
     // ---- RefSink ----
@@ -79,13 +99,13 @@ struct SceneFiles::Build final : RefSink {
             return true;
         }
         if (v.is_string()) {
-            deferred.push_back({Deferred::Kind::Object, slot, nullptr, v, *ctx, where});
+            deferred.push_back({Deferred::Kind::Object, slot, nullptr, &v, *ctx, where});
             return true;
         }
         if (v.is_object() && v.size() == 1 && v.contains("template") && v["template"].is_string()) {
             const Ctx* saved = ctx;
-            std::string savedWhere = where;
-            GameObject* p = buildPrototype(v["template"].get<std::string>());
+            Where savedWhere = where;
+            GameObject* p = buildPrototype(v["template"].get<std::string>(), *saved, savedWhere);
             ctx = saved;
             where = savedWhere;
             if (!p) {
@@ -107,7 +127,7 @@ struct SceneFiles::Build final : RefSink {
             err = "expected a path to an object with a " + target.name + ", or null";
             return false;
         }
-        deferred.push_back({Deferred::Kind::Component, slot, &target, v, *ctx, where});
+        deferred.push_back({Deferred::Kind::Component, slot, &target, &v, *ctx, where});
         return true;
     }
     bool binding(Binding* slot, const json& v, std::string& err) override {
@@ -124,13 +144,37 @@ struct SceneFiles::Build final : RefSink {
             }
         slot->component = v["component"].get<std::string>();
         slot->op = v["op"].get<std::string>();
-        deferred.push_back({Deferred::Kind::Binding, slot, nullptr, v, *ctx, where});
+        deferred.push_back({Deferred::Kind::Binding, slot, nullptr, &v, *ctx, where});
         return true;
     }
 
+    void replacingArray(const ValueType& t, void* vec) override {
+        std::vector<const void*> slots;
+        collectSlots(t, vec, slots);
+        std::erase_if(deferred, [&](const Deferred& d) {
+            return std::find(slots.begin(), slots.end(), d.slot) != slots.end();
+        });
+    }
+    static void collectSlots(const ValueType& t, void* addr, std::vector<const void*>& out) {
+        switch (t.kind) {
+            case FieldKind::Object:
+            case FieldKind::Component:
+            case FieldKind::Binding: out.push_back(addr); return;
+            case FieldKind::Record:
+                for (auto& f : t.target()->fields)
+                    if (!f.isProperty()) collectSlots(f.type, f.address(addr), out);
+                return;
+            case FieldKind::Array:
+                for (std::size_t i = 0, n = t.size(addr); i < n; ++i) collectSlots(*t.element, t.at(addr, i), out);
+                return;
+            default: return;
+        }
+    }
+
     // ---- building ----
-    bool readFields(Component& c, const json& j, const Ctx& c2, const std::string& at) {
+    bool readFields(Component& c, const json& j, const Ctx& c2) {
         const TypeInfo& t = c.type();
+        GameObject* at = &c.gameObject();
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             if (key == "type") continue;
@@ -143,7 +187,7 @@ struct SceneFiles::Build final : RefSink {
             if (!f) return fail(c2, at, t.name + "." + key + ": unknown field");
             if (f->isProperty()) return fail(c2, at, t.name + "." + key + ": read-only");
             ctx = &c2;
-            where = at + ": " + t.name + "." + key;
+            where = Where{at, &t.name, key};
             std::string err;
             if (!fieldops::fromJson(f->type, f->address(&c), *it, *this, files.audio_, err)) {
                 if (err.empty()) return false;
@@ -153,15 +197,15 @@ struct SceneFiles::Build final : RefSink {
         return true;
     }
 
-    bool readPose(GameObject& o, const json& j, const Ctx& c, const std::string& at) {
+    bool readPose(GameObject& o, const json& j, const Ctx& c) {
         float f[3];
-        std::string err;
         auto vec = [&](const char* key, auto apply) -> bool {
-            if (!j.contains(key)) return true;
-            const json& v = j[key];
+            auto it = j.find(key);
+            if (it == j.end()) return true;
+            const json& v = *it;
             if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
                 !v[2].is_number())
-                return fail(c, at, std::string(key) + ": expected [x, y, z]");
+                return fail(c, &o, std::string(key) + ": expected [x, y, z]");
             for (int i = 0; i < 3; ++i) f[i] = v[i].get<float>();
             apply(Vec3{f[0], f[1], f[2]});
             return true;
@@ -169,13 +213,13 @@ struct SceneFiles::Build final : RefSink {
         if (!vec("position", [&](Vec3 v) { o.setLocalPosition(v); })) return false;
         if (!vec("rotation", [&](Vec3 v) { o.setLocalRotation(fromEuler(v)); })) return false;
         if (!vec("scale", [&](Vec3 v) { o.setLocalScale(v); })) return false;
-        if (j.contains("tag")) {
-            if (!j["tag"].is_string()) return fail(c, at, "tag: expected a string");
-            o.setTag(j["tag"].get<std::string>());
+        if (auto it = j.find("tag"); it != j.end()) {
+            if (!it->is_string()) return fail(c, &o, "tag: expected a string");
+            o.setTag(it->get<std::string>());
         }
-        if (j.contains("shown")) {
-            if (!j["shown"].is_boolean()) return fail(c, at, "shown: expected a boolean");
-            o.setShown(j["shown"].get<bool>());
+        if (auto it = j.find("shown"); it != j.end()) {
+            if (!it->is_boolean()) return fail(c, &o, "shown: expected a boolean");
+            o.setShown(it->get<bool>());
         }
         return true;
     }
@@ -184,149 +228,159 @@ struct SceneFiles::Build final : RefSink {
     // prototype when `asPrototype`.
     GameObject* buildObject(const json& j, GameObject* parent, const Ctx& c, bool asPrototype = false,
                             bool templateRoot = false) {
-        std::string parentPath = parent ? parent->path() : std::string();
         if (!j.is_object()) {
-            fail(c, parentPath, "expected an object");
+            fail(c, parent, "expected an object");
             return nullptr;
         }
-        if (j.contains("template")) return buildInstance(j, parent, c, asPrototype);
+        if (j.contains("template")) return buildInstance(j, parent, c, asPrototype, templateRoot);
         std::string name = "Object";
-        if (j.contains("name")) {
-            if (!j["name"].is_string()) {
-                fail(c, parentPath, "name: expected a string");
+        if (auto it = j.find("name"); it != j.end()) {
+            if (!it->is_string()) {
+                fail(c, parent, "name: expected a string");
                 return nullptr;
             }
-            name = j["name"].get<std::string>();
+            name = it->get<std::string>();
         }
-        GameObject* o = asPrototype ? scene.createPrototype(name) : scene.createObject(name, parent);
-        std::string at = o->path();
+        GameObject* o = asPrototype ? scene.createPrototype(std::move(name)) : scene.createObject(std::move(name), parent);
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!kObjectKeys.count(it.key())) {
-                fail(c, at, "unknown key \"" + it.key() + "\"");
+                fail(c, o, "unknown key \"" + it.key() + "\"");
                 return nullptr;
             }
         Ctx own = c;
         if (templateRoot) own.base = o;
-        if (!readPose(*o, j, own, at)) return nullptr;
-        if (j.contains("components")) {
-            const json& comps = j["components"];
-            if (!comps.is_array()) {
-                fail(own, at, "components: expected an array");
+        if (!readPose(*o, j, own)) return nullptr;
+        if (auto comps = j.find("components"); comps != j.end()) {
+            if (!comps->is_array()) {
+                fail(own, o, "components: expected an array");
                 return nullptr;
             }
-            for (const json& cj : comps) {
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                    fail(own, at, "components: each needs a \"type\"");
+            for (const json& cj : *comps) {
+                auto type = cj.is_object() ? cj.find("type") : cj.end();
+                if (type == cj.end() || !type->is_string()) {
+                    fail(own, o, "components: each needs a \"type\"");
                     return nullptr;
                 }
-                const std::string& type = cj["type"].get_ref<const std::string&>();
-                const Registry::Entry* e = files.registry_.find(type);
+                const Registry::Entry* e = files.registry_.find(type->get_ref<const std::string&>());
                 if (!e) {
-                    fail(own, at, "unknown component \"" + type + "\"");
+                    fail(own, o, "unknown component \"" + type->get<std::string>() + "\"");
                     return nullptr;
                 }
                 Component* comp = files.registry_.create(*o, *e);
-                if (!readFields(*comp, cj, own, at)) return nullptr;
+                if (!readFields(*comp, cj, own)) return nullptr;
             }
         }
-        if (j.contains("children")) {
-            if (!j["children"].is_array()) {
-                fail(own, at, "children: expected an array");
+        if (auto children = j.find("children"); children != j.end()) {
+            if (!children->is_array()) {
+                fail(own, o, "children: expected an array");
                 return nullptr;
             }
-            for (const json& ch : j["children"])
+            for (const json& ch : *children)
                 if (!buildObject(ch, o, own)) return nullptr;
         }
         return o;
     }
 
-    GameObject* buildInstance(const json& j, GameObject* parent, const Ctx& c, bool asPrototype) {
-        std::string parentPath = parent ? parent->path() : std::string();
+    GameObject* buildInstance(const json& j, GameObject* parent, const Ctx& outer, bool asPrototype,
+                              bool templateRoot) {
+        Ctx c = outer;
         if (!j["template"].is_string()) {
-            fail(c, parentPath, "template: expected a template name");
+            fail(c, parent, "template: expected a template name");
             return nullptr;
         }
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!kInstanceKeys.count(it.key())) {
-                fail(c, parentPath, "unknown key \"" + it.key() + "\" on a template instance");
+                fail(c, parent, "unknown key \"" + it.key() + "\" on a template instance");
                 return nullptr;
             }
         std::string name = j["template"].get<std::string>();
         if (std::find(templateStack.begin(), templateStack.end(), name) != templateStack.end()) {
             std::string chain;
             for (auto& t : templateStack) chain += t + " -> ";
-            fail(c, parentPath, "cyclic template: " + chain + name);
+            fail(c, parent, "cyclic template: " + chain + name);
             return nullptr;
         }
-        const json* tj = files.templateJson(name, error);
+        std::string why;
+        const json* tj = files.templateJson(name, why);
         if (!tj) {
-            error = c.file + ": " + (parentPath.empty() ? "(root)" : parentPath) + ": template \"" +
-                    name + "\": " + error;
+            fail(c, parent, "template \"" + name + "\": " + why);
             return nullptr;
         }
         templateStack.push_back(name);
-        GameObject* o = buildObject(*tj, parent, Ctx{files.templatePath(name), nullptr}, asPrototype, true);
+        GameObject* o = buildObject(*tj, parent, Ctx{templateFile(name), nullptr}, asPrototype, true);
         templateStack.pop_back();
         if (!o) return nullptr;
-        if (j.contains("name")) {
-            if (!j["name"].is_string()) {
-                fail(c, o->path(), "name: expected a string");
+        if (templateRoot) c.base = o;
+        if (auto it = j.find("name"); it != j.end()) {
+            if (!it->is_string()) {
+                fail(c, o, "name: expected a string");
                 return nullptr;
             }
-            o->setName(j["name"].get<std::string>());
+            o->setName(it->get<std::string>());
         }
-        std::string at = o->path();
-        if (!readPose(*o, j, c, at)) return nullptr;
-        if (j.contains("overrides")) {
-            const json& ov = j["overrides"];
-            if (!ov.is_object()) {
-                fail(c, at, "overrides: expected an object of paths");
+        if (!readPose(*o, j, c)) return nullptr;
+        if (auto ov = j.find("overrides"); ov != j.end()) {
+            if (!ov->is_object()) {
+                fail(c, o, "overrides: expected an object of paths");
                 return nullptr;
             }
-            for (auto it = ov.begin(); it != ov.end(); ++it) {
+            for (auto it = ov->begin(); it != ov->end(); ++it) {
                 GameObject* target = walk(o, it.key());
                 if (!target) {
-                    fail(c, at, "overrides: no object \"" + it.key() + "\" in template \"" + name + "\"");
+                    fail(c, o, "overrides: no object \"" + it.key() + "\" in template \"" + name + "\"");
                     return nullptr;
                 }
                 if (!applyPatch(*target, it.value(), c)) return nullptr;
             }
         }
-        if (j.contains("children")) {
-            if (!j["children"].is_array()) {
-                fail(c, at, "children: expected an array");
+        if (auto children = j.find("children"); children != j.end()) {
+            if (!children->is_array()) {
+                fail(c, o, "children: expected an array");
                 return nullptr;
             }
-            for (const json& ch : j["children"])
+            for (const json& ch : *children)
                 if (!buildObject(ch, o, c)) return nullptr;
         }
         return o;
     }
 
     bool applyPatch(GameObject& target, const json& patch, const Ctx& c) {
-        std::string at = target.path();
-        if (!patch.is_object()) return fail(c, at, "override: expected an object");
-        if (!readPose(target, patch, c, at)) return false;
+        if (!patch.is_object()) return fail(c, &target, "override: expected an object");
+        if (!readPose(target, patch, c)) return false;
         for (auto it = patch.begin(); it != patch.end(); ++it) {
             const std::string& key = it.key();
             if (key == "position" || key == "rotation" || key == "scale" || key == "tag" || key == "shown")
                 continue;
             const Registry::Entry* e = files.registry_.find(key);
-            if (!e) return fail(c, at, "override: unknown component \"" + key + "\"");
+            if (!e) return fail(c, &target, "override: unknown component \"" + key + "\"");
             Component* comp = target.findComponent(*e->type);
-            if (!comp) return fail(c, at, "override: no " + key + " on this object");
-            if (!it->is_object()) return fail(c, at, key + ": expected an object of fields");
-            if (it->contains("type")) return fail(c, at, key + ".type: cannot be overridden");
-            if (!readFields(*comp, *it, c, at)) return false;
+            if (!comp) return fail(c, &target, "override: no " + key + " on this object");
+            if (!it->is_object()) return fail(c, &target, key + ": expected an object of fields");
+            if (it->contains("type")) return fail(c, &target, key + ".type: cannot be overridden");
+            if (!readFields(*comp, *it, c)) return false;
         }
         return true;
     }
 
-    GameObject* buildPrototype(const std::string& name) {
+    // `from` and `at` name the reference, for a template that is missing or would contain itself;
+    // faults inside the template name the template's own file.
+    GameObject* buildPrototype(const std::string& name, const Ctx& from, const Where& at) {
         auto key = std::make_pair(static_cast<const Scene*>(&scene), name);
         if (auto it = files.prototypes_.find(key); it != files.prototypes_.end()) return it->second;
+        std::string referrer = from.file->empty() ? std::string() : *from.file + ": " + at.text() + ": ";
+        if (std::find(templateStack.begin(), templateStack.end(), name) != templateStack.end()) {
+            std::string chain;
+            for (auto& t : templateStack) chain += t + " -> ";
+            error = referrer + "cyclic template: " + chain + name;
+            return nullptr;
+        }
+        std::string why;
+        if (!files.templateJson(name, why)) {
+            error = referrer + "template \"" + name + "\": " + why;
+            return nullptr;
+        }
         json inst = {{"template", name}};
-        GameObject* p = buildObject(inst, nullptr, Ctx{"(template reference)", nullptr}, true);
+        GameObject* p = buildObject(inst, nullptr, Ctx{from.file, nullptr}, true);
         if (p) files.prototypes_[key] = p;
         return p;
     }
@@ -345,18 +399,29 @@ struct SceneFiles::Build final : RefSink {
 
     GameObject* resolvePath(const Ctx& c, const std::string& path) {
         if (c.base) return walk(c.base, path);
-        return scene.find(path);
+        std::string_view rest = path;
+        while (rest.starts_with("./")) rest.remove_prefix(2);
+        if (rest.empty() || rest.front() == '#' || rest.front() == '/' || rest.front() == '.') return scene.find(path);
+        // Scene::find looks through the roots one by one; a big scene has thousands of references.
+        if (rootsByName.empty())
+            for (std::size_t i = 0; i < scene.rootCount(); ++i)
+                rootsByName.emplace(scene.root(i)->name(), scene.root(i));  // the first of a name wins
+        auto slash = rest.find('/');
+        auto it = rootsByName.find(rest.substr(0, slash));
+        if (it == rootsByName.end()) return nullptr;
+        return slash == std::string_view::npos ? it->second : walk(it->second, rest.substr(slash + 1));
     }
 
     bool resolve() {
         for (std::size_t i = 0; i < deferred.size(); ++i) {
             Deferred& d = deferred[i];
             auto bad = [&](const std::string& msg) {
-                error = d.ctx.file + ": " + d.where + ": " + msg;
+                error = *d.ctx.file + ": " + d.where.text() + ": " + msg;
                 return false;
             };
-            const std::string path =
-                d.kind == Deferred::Kind::Binding ? d.value["target"].get<std::string>() : d.value.get<std::string>();
+            const json& value = *d.value;
+            const std::string& path = d.kind == Deferred::Kind::Binding ? value["target"].get_ref<const std::string&>()
+                                                                        : value.get_ref<const std::string&>();
             GameObject* o = resolvePath(d.ctx, path);
             if (!o) return bad("no object at \"" + path + "\"");
             switch (d.kind) {
@@ -376,9 +441,9 @@ struct SceneFiles::Build final : RefSink {
                     const OperationInfo* op = e->type->operation(b->op);
                     if (!op) return bad(b->component + " has no operation \"" + b->op + "\"");
                     std::string err;
-                    json arg = d.value.contains("arg") ? d.value["arg"] : json(nullptr);
+                    auto arg = value.find("arg");
                     Ctx c = d.ctx;
-                    if (!fieldops::argFromJson(*op, arg, b->arg,
+                    if (!fieldops::argFromJson(*op, arg == value.end() ? json(nullptr) : *arg, b->arg,
                                                [&](const std::string& p) { return resolvePath(c, p); }, err))
                         return bad(err);
                     b->target = o;
@@ -421,21 +486,20 @@ bool SceneFiles::loadScene(Scene& scene, std::string_view name, std::string& err
 bool SceneFiles::loadSceneJson(Scene& scene, const json& doc, const std::string& file, std::string& error) {
     forget(scene);  // a scene's prototypes belong to it alone
     Build b(*this, scene, error);
-    Build::Ctx ctx{file, nullptr};
+    Build::Ctx ctx{&file, nullptr};
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         error = file + ": expected {\"objects\": [...]}";
         return false;
     }
     for (const json& o : doc["objects"])
         if (!b.buildObject(o, nullptr, ctx)) return false;
-    if (!b.resolve()) return false;
-    scene.awakePending();
-    return true;
+    return b.resolve();
 }
 
 GameObject* SceneFiles::prototype(Scene& scene, const std::string& templateName, std::string& error) {
     Build b(*this, scene, error);
-    GameObject* p = b.buildPrototype(templateName);
+    static const std::string kByCode;  // asked for by code, not by a file
+    GameObject* p = b.buildPrototype(templateName, Build::Ctx{&kByCode, nullptr}, {});
     if (!p || !b.resolve()) return nullptr;
     return p;
 }

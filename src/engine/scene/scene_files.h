@@ -26,7 +26,8 @@ class SceneFiles {
 public:
     SceneFiles(const Registry& registry, std::string assetsDir, const Audio* audio);
 
-    // Builds assets/scenes/<name>.json into the (empty) scene and awakes it.
+    // Builds assets/scenes/<name>.json into the (empty) scene. Nothing is awoken: the engine does
+    // that once the old scene has ended.
     bool loadScene(Scene& scene, std::string_view name, std::string& error);
     // Builds already-parsed scene content; `file` names it in messages.
     bool loadSceneJson(Scene& scene, const nlohmann::json& doc, const std::string& file,
