@@ -39,8 +39,8 @@ def prop(kind, name, x, z, rot, i):
 
 
 def map_object(m):
-    spec = MAPS[m]
-    g = spec["ground"]
+    mapa = MAPS[m]
+    g = mapa["ground"]
     # The ground itself is shared and always there (the truck lands before the map is shown); each
     # map lays its own surface colour over it.
     children = [
@@ -50,7 +50,7 @@ def map_object(m):
     ]
     # A ring of walls keeps the rig on the map.
     for j, (x, z, sx, sz) in enumerate([(0, 90, 180, 1), (0, -90, 180, 1), (90, 0, 1, 180), (-90, 0, 1, 180)]):
-        children.append(static_box(f"Muro{j}", [x, 1.5, z], [sx, 3, sz], spec["accent"]))
+        children.append(static_box(f"Muro{j}", [x, 1.5, z], [sx, 3, sz], mapa["accent"]))
     # Scenery outside the driving area, one look per map.
     for j in range(16):
         a = j / 16 * 2 * math.pi
@@ -66,7 +66,7 @@ def map_object(m):
                 {"type": "MeshRenderer", "shape": "Cylinder", "size": [2, 14, 2], "color": "#6d6875"},
                 {"type": "CylinderCollider", "radius": 1, "height": 14},
             ], position=[x, 7, z]))
-    return obj(spec["name"], children=children, shown=False)
+    return obj(mapa["name"], children=children, shown=False)
 
 
 def ground():
