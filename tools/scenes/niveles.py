@@ -106,4 +106,7 @@ def level_layout(i):
             obstacles += [cone(f"Cono{j}a", x - 1.0, z), cone(f"Cono{j}b", x + 1.0, z)]
         if k >= 10:
             trailer = (0.0, -53.0, 0.0)  # behind the truck: back onto its drawbar
+    # A passive car parked near the start of every level.
+    obstacles.append({"template": "coches/coche0", "name": "Coche", "position": [side * 9.0, 0.3, -34.0],
+                      "rotation": [0, 10.0 * side, 0]})
     return start, zone, obstacles, trailer
