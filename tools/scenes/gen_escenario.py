@@ -52,12 +52,15 @@ def cockpit():
         label("Unidad", "km/h", -450, 322, 170, 30, size=22, color="#1d3557", anchor=(1, 0)),
         obj("Encendido", [layout(-205, 360, 120, 120, anchor=(1, 0)), image("#e63946", "key", radius=60),
                           button([entrada("_Encendido")])]),
-        obj("Camara", [layout(-70, -420, 96, 80, anchor=(1, 1)), image("#f1faee", "camera"),
+        # Under the minimap (top right): the camera switch and the map scale.
+        obj("Camara", [layout(-200, -272, 96, 64, anchor=(1, 1)), image("#f1faee", "camera"),
                        button([bind(E, "ControlCamara", "_SiguienteCamara")])]),
-        obj("MapaCerca", [layout(-70, -330, 96, 64, anchor=(1, 1)), image("#f1faee", "zoom_in"),
-                          button([bind(f"{MANDO}/MiniMapa", "MiniMapa", "_CambiaMiniMapa")])]),
-        obj("MapaLejos", [layout(-70, -330, 96, 64, anchor=(1, 1)), image("#f1faee", "zoom_out"),
-                          button([bind(f"{MANDO}/MiniMapa", "MiniMapa", "_CambiaMiniMapa")])], shown=False),
+        obj("MapaCerca", [layout(-70, -272, 96, 64, anchor=(1, 1)), image("#f1faee"),
+                          button([bind(f"{MANDO}/MiniMapa", "MiniMapa", "_CambiaMiniMapa")])],
+            [label("Texto", "Mapa +", 0, 0, 96, 50, 22, "#1d3557")]),
+        obj("MapaLejos", [layout(-70, -272, 96, 64, anchor=(1, 1)), image("#f1faee"),
+                          button([bind(f"{MANDO}/MiniMapa", "MiniMapa", "_CambiaMiniMapa")])],
+            [label("Texto", "Mapa −", 0, 0, 96, 50, 22, "#1d3557")], shown=False),
         obj("MiniMapa", [
             {"type": "Camera", "orthographic": True, "orthographicSize": 25, "viewport": [0.79, 0.66, 0.2, 0.32],
              "depth": 2, "nearClip": 0.3, "farClip": 200, "clearColor": "#8d99ae"},
@@ -75,7 +78,7 @@ def windows():
     return [
         obj("Pausa", [layout(70, -60, 84, 84, anchor=(0, 1)), image("#f1faee", "pause"), button([esc("_Pausar")])]),
         obj("Cronometro", [layout(0, -42, 260, 64, anchor=(0.5, 1), ray=False), image("#1d3557aa")], [
-            panel("Icono", -95, 0, 44, 44, "#00ff00", icon="clock", ray=False),
+            panel("Icono", -95, 0, 36, 36, "#00ff00", ray=False),
             label("Texto", "00:00", 25, 0, 170, 56, size=40, color="#00ff00"),
         ]),
         panel("Tablero", 0, -150, 140, 140, "#1d3557dd", [label("Digito", "3", 0, 0, 140, 120, 96, "#f1faee")],
@@ -171,8 +174,8 @@ def scene():
         obj(UI, [{"type": "Canvas"}], [
             # The touch fields lie under every control, so a press on a control never turns the view.
             obj("Mirar", [layout(stretch=((0, 0), (1, 1))), {"type": "CampoTactil"}]),
-            obj("Zoom", [layout(-60, 0, 120, 260, anchor=(1, 0.5)), image("#ffffff22", "zoom", radius=20),
-                         {"type": "ZoomTactil"}]),
+            obj("Zoom", [layout(-60, -50, 110, 160, anchor=(1, 0.5)), image("#ffffff33", radius=20),
+                         {"type": "ZoomTactil"}], [label("Texto", "Zoom", 0, 0, 110, 40, 22, "#1d3557")]),
             cockpit(),
         ] + windows()),
     ]}
