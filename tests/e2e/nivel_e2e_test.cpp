@@ -87,7 +87,10 @@ void startEngineAndSelectDrive(SimProcess& sim) {
 
 TEST(NivelE2E, ParkLevelOneThenNextLevelThenMenu) {
     SimProcess sim({"--memory-prefs"});
-    sim.send({{"setInt", {{"nivelActual", 1}, {"nivelDisponible", 2}, {"sonido", 1}, {"control", 1}, {"premium", 40}}}});
+    // A save past the first-run set-up (which would reset these values) and past the first drive
+    // (whose tutorial view would cover the cockpit).
+    sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 1}, {"nivelDisponible", 2},
+                          {"sonido", 1}, {"control", 1}, {"premium", 40}}}});
     sim.send({{"setReal", {{"minuto1", 3.0}, {"segundo1", 30.0}}}});
     sim.send({{"scene", "Escenario"}});
     sim.send({{"frames", 1}});
@@ -154,7 +157,7 @@ TEST(NivelE2E, ParkLevelOneThenNextLevelThenMenu) {
 
 TEST(NivelE2E, TimeLimitZeroFailsAfterTheEngineStart) {
     SimProcess sim({"--memory-prefs"});
-    sim.send({{"setInt", {{"nivelActual", 1}, {"nivelDisponible", 2}, {"premium", 40}}}});
+    sim.send({{"setInt", {{"primerPartida", 5}, {"nivelActual", 1}, {"nivelDisponible", 2}, {"premium", 40}}}});
     sim.send({{"scene", "Escenario"}});
     sim.send({{"seconds", 1.2}});
     sim.send({{"set", "Escenario"}, {"component", "ControlParqueo"}, {"field", "tiempoLimite"}, {"value", 0}});

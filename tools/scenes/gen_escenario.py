@@ -102,6 +102,14 @@ def windows():
             big_button("Reiniciar", "Reiniciar", 0, -150, "_Reiniciar", "#e9c46a"),
             big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
         ], shown=False),
+        # Shown by the settings on the first drive only.
+        panel("Tutorial", 0, 0, 720, 300, "#1d3557ee", [
+            label("Texto", "Arranca el motor, usa los pedales y el volante, y aparca en la zona marcada.",
+                  0, 40, 660, 140, 28, "#f1faee"),
+            obj("Cerrar", [layout(0, -100, 200, 60), image("#e76f51"),
+                           button([bind("Ajustes", "Ajustes", "_Desactivar", f"{UI}/Tutorial")])],
+                [label("Texto", "Entendido", 0, 0, 200, 50, 28, "#f1faee")]),
+        ], shown=False),
         panel("VentanaCarga", 0, 0, 0, 0, "#1d3557", [label("Texto", "Cargando...", 0, 0, 600, 80, 48, "#f1faee")],
               stretch=((0, 0), (1, 1))),
     ]
@@ -132,6 +140,8 @@ def scene():
     niveles, zonas, inicio = levels()
     img = lambda p: f"{MANDO}/{p}"
     return {"objects": [
+        obj("Ajustes", [{"type": "Ajustes", "menu": False, "VentanaCarga": f"{UI}/VentanaCarga",
+                         "TutorialCamara": f"{UI}/Tutorial"}]),
         obj(E, [
             {"type": "Escenario", "Nivel": "Niveles", "VentanaCarga": f"{UI}/VentanaCarga", "VentanaMando": MANDO,
              "_Reproductor": "Musica", "nombreEscena": "Menu", "Boton": [f"{UI}/MenuPausa"]},

@@ -1,4 +1,4 @@
-"""Writes assets/scenes/Menu.json: the level window, the loading window and the music."""
+"""Writes assets/scenes/Menu.json: the settings, the level window, the loading window and the music."""
 import json
 import os
 
@@ -22,11 +22,47 @@ def level_button(i):
     ])
 
 
+SETTINGS = "Interfaz/VentanaAjustes"
+# (button, option title, operation); the value label is each button's second child.
+OPTIONS = [("Calidad", "Calidad", "_Calidad"), ("Sonido", "Música", "_Sonido"), ("Idioma", "Idioma", "_IdiomaSiguiente"),
+           ("Control", "Controles", "_Control"), ("Marcha", "Cambios", "_Marcha")]
+LABELS = [
+    {"nombre": "Español", "nombreCalidad": ["Baja", "Media", "Alta"], "nombreSonido": ["No", "Sí"],
+     "nombreIdioma": ["Español", "English"], "nombreControl": ["Volante", "Flechas"],
+     "nombreMarcha": ["Manual", "Automática"]},
+    {"nombre": "English", "nombreCalidad": ["Low", "Medium", "High"], "nombreSonido": ["Off", "On"],
+     "nombreIdioma": ["Español", "English"], "nombreControl": ["Wheel", "Arrows"],
+     "nombreMarcha": ["Manual", "Automatic"]},
+]
+
+
+def option_button(i, name, title, op):
+    return obj(name, [layout(0, 150 - i * 78, 560, 66), image("#f1faee"), button([bind("Ajustes", "Ajustes", op)])], [
+        label("Titulo", title, -130, 0, 280, 50, size=28, color="#1d3557", align="Left"),
+        label("Valor", "", 140, 0, 240, 50, size=28, color="#457b9d"),
+    ])
+
+
+def settings_window():
+    return panel("VentanaAjustes", 0, 0, 660, 560, "#1d3557ee", [
+        label("Encabezado", "Ajustes", 0, 235, 500, 50, size=36, color="#f1faee"),
+    ] + [option_button(i, *o) for i, o in enumerate(OPTIONS)] + [
+        obj("Cerrar", [layout(0, -235, 200, 56), image("#e76f51"),
+                       button([bind("Ajustes", "Ajustes", "_Desactivar", SETTINGS)])],
+            [label("Texto", "Cerrar", 0, 0, 200, 50, size=28, color="#f1faee")]),
+    ], shown=False)
+
+
 def scene():
     buttons = [level_button(i) for i in range(LEVELS)]
     names = [b["name"] for b in buttons]
     return {"objects": [
         obj("Camara", [{"type": "Camera", "clearColor": "#a8dadc"}], position=[0, 3, -10]),
+        # Before the level select, so the first-run set-up has run when it reads the open levels.
+        obj("Ajustes", [{"type": "Ajustes", "_Idioma": LABELS, "menu": True,
+                         "VentanaCarga": "Interfaz/VentanaCargando", "_Reproductor": "Musica",
+                         "_ElegirNivel": "Menu",
+                         **{f"Boton{name}": f"{SETTINGS}/{name}" for name, _, _ in OPTIONS}}]),
         obj("Menu", [{"type": "ElegirNivel",
                       "BotonNivel": [f"Interfaz/VentanaNivel/{n}" for n in names],
                       "IconoBloqueo": [f"Interfaz/VentanaNivel/{n}/Candado" for n in names],
@@ -35,13 +71,17 @@ def scene():
                       "VentanaCargando": "Interfaz/VentanaCargando",
                       "_Reproductor": "Musica"}]),
         obj("Musica", [{"type": "AudioSource", "loop": False},
-                       {"type": "Reproductor", "RecursoAudio": "Musica",
+                       {"type": "Reproductor", "enabled": False, "RecursoAudio": "Musica",
                         "listaMusica": ["musica_1", "musica_2", "musica_3"]}]),
         obj("Interfaz", [{"type": "Canvas"}], [
             label("Titulo", "Rig Park", 0, -60, 700, 80, size=60, color="#1d3557", anchor=(0.5, 1)),
             panel("VentanaNivel", 0, 0, 1160, 600, "#457b9dcc", [
                 label("Encabezado", "Elige un nivel", 0, 262, 600, 50, size=34, color="#f1faee"),
             ] + buttons),
+            obj("BotonAjustes", [layout(-100, -50, 170, 60, anchor=(1, 1)), image("#e9c46a"),
+                                 button([bind("Ajustes", "Ajustes", "_Activar", SETTINGS)])],
+                [label("Texto", "Ajustes", 0, 0, 170, 50, size=28, color="#1d3557")]),
+            settings_window(),
             panel("VentanaCargando", 0, 0, 0, 0, "#1d3557", [
                 label("Texto", "Cargando...", 0, 0, 600, 80, size=48, color="#f1faee"),
             ], stretch=((0, 0), (1, 1)), shown=False),

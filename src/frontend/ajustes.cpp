@@ -1,0 +1,245 @@
+#include "frontend/ajustes.h"
+
+#include "common/language.h"
+#include "level/claves.h"
+#include "level/elegir_nivel.h"
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/services.h"
+#include "platform/time.h"
+#include "platform/widgets.h"
+#include "sound/reproductor.h"
+
+void Ajustes::Idioma::describe(TypeBuilder<Idioma>& t) {
+    t.field<&Idioma::nombre>("nombre")
+        .field<&Idioma::nombreCalidad>("nombreCalidad")
+        .field<&Idioma::nombreSonido>("nombreSonido")
+        .field<&Idioma::nombreIdioma>("nombreIdioma")
+        .field<&Idioma::nombreControl>("nombreControl")
+        .field<&Idioma::nombreMarcha>("nombreMarcha");
+}
+
+void Ajustes::describe(TypeBuilder<Ajustes>& t) {
+    t.field<&Ajustes::_Idioma>("_Idioma")
+        .field<&Ajustes::menu>("menu")
+        .field<&Ajustes::VentanaCarga>("VentanaCarga")
+        .field<&Ajustes::BotonCalidad>("BotonCalidad")
+        .field<&Ajustes::calidadActual>("calidadActual")
+        .field<&Ajustes::totalCalidad>("totalCalidad")
+        .field<&Ajustes::ancho>("ancho")
+        .field<&Ajustes::alto>("alto")
+        .field<&Ajustes::BotonSonido>("BotonSonido")
+        .field<&Ajustes::sonidoActual>("sonidoActual")
+        .field<&Ajustes::totalSonido>("totalSonido")
+        .field<&Ajustes::_Reproductor>("_Reproductor")
+        .field<&Ajustes::BotonIdioma>("BotonIdioma")
+        .field<&Ajustes::idiomaActual>("idiomaActual")
+        .field<&Ajustes::totalIdioma>("totalIdioma")
+        .field<&Ajustes::BotonControl>("BotonControl")
+        .field<&Ajustes::controlActual>("controlActual")
+        .field<&Ajustes::totalControl>("totalControl")
+        .field<&Ajustes::BotonMarcha>("BotonMarcha")
+        .field<&Ajustes::marchaActual>("marchaActual")
+        .field<&Ajustes::totalMarcha>("totalMarcha")
+        .field<&Ajustes::_ElegirNivel>("_ElegirNivel")
+        .field<&Ajustes::_Garaje>("_Garaje")
+        .field<&Ajustes::TutorialCamara>("TutorialCamara")
+        .op<&Ajustes::_Calidad>("_Calidad")
+        .op<&Ajustes::_Sonido>("_Sonido")
+        .op<&Ajustes::_IdiomaSiguiente>("_IdiomaSiguiente")
+        .op<&Ajustes::_Control>("_Control")
+        .op<&Ajustes::_Marcha>("_Marcha")
+        .op<&Ajustes::_EstableceIdioma>("_EstableceIdioma")
+        .op<&Ajustes::_Resolucion>("_Resolucion")
+        .op<&Ajustes::_ActualizarUI>("_ActualizarUI")
+        .op<&Ajustes::_Activar>("_Activar")
+        .op<&Ajustes::_Desactivar>("_Desactivar")
+        .op<&Ajustes::_DesAct>("_DesAct")
+        .op<&Ajustes::_CargarNivel>("_CargarNivel")
+        .op<&Ajustes::_AbrirEnlace>("_AbrirEnlace")
+        .op<&Ajustes::_Salir>("_Salir");
+}
+
+namespace {
+// The value label of an option button is its second child.
+void etiqueta(GameObject* boton, const std::vector<std::string>& nombres, int indice) {
+    if (!boton || indice < 0 || indice >= int(nombres.size())) return;
+    if (GameObject* hijo = boton->child(1))
+        if (Text* t = hijo->getComponent<Text>()) t->setText(nombres[std::size_t(indice)]);
+}
+
+int siguiente(int actual, int total) {
+    int n = actual + 1;
+    return n >= total ? 0 : n;
+}
+}  // namespace
+
+// A language index beyond the records still labels the buttons, in the first language.
+const Ajustes::Idioma* Ajustes::idiomaVigente() const {
+    return _Idioma.empty() ? nullptr : &recordOrFirst(_Idioma, idiomaActual);
+}
+
+void Ajustes::start() {
+    _ConfiguracionInicial();
+    cargarOpciones();
+    _ActualizarUI();
+}
+
+void Ajustes::_ConfiguracionInicial() {
+    PreferencesStore& p = services().prefs;
+    if (p.getInt(claves::primerPartida) != claves::kHecho) {
+        // Until the garage exists its current truck and trailer are the first ones, and the buy
+        // step (which would only confirm truck 0 at price 0) is left out.
+        const int vehiculo = 0, trailer = 0;
+        p.setInt(claves::numeroPalabra(vehiculo, claves::vehiculoDesbloqueado), claves::kSi);
+        p.setInt(claves::numeroPalabra(trailer, claves::trailerDesbloqueado), claves::kSi);
+
+        p.setInt(claves::nivelActual, 0);
+        p.setInt(claves::nivelDisponible, 1);
+        p.setInt(claves::calidad, 2);
+        p.setInt(claves::sonido, 1);
+        p.setInt(claves::idioma, 0);
+        p.setInt(claves::control, 0);
+        p.setInt(claves::marcha, 0);
+        p.setReal(claves::volume, 7.5f);
+        p.setInt(claves::vehiculoActual, 0);
+        p.setInt(claves::trailerActual, 0);
+        p.setInt(claves::volverEscenario, 0);
+
+        Random& r = services().random;
+        const int niveles = _ElegirNivel ? int(_ElegirNivel->BotonNivel.size()) : 0;
+        for (int n = 0; n < niveles; ++n) {
+            p.setReal(claves::palabraNumero(claves::minuto, n), r.range(2.0f, 4.0f));
+            p.setReal(claves::palabraNumero(claves::segundo, n), r.range(1.0f, 59.0f));
+        }
+        // Last, so a set-up cut short runs again in full.
+        p.setInt(claves::primerPartida, claves::kHecho);
+    }
+
+    if (!menu && p.getInt(claves::tutorial) != claves::kHecho) {
+        if (TutorialCamara) TutorialCamara->setShown(true);
+        p.setInt(claves::tutorial, claves::kHecho);
+    }
+}
+
+// The label lists of the language current now fix the option counts for the rest of the scene.
+void Ajustes::cargarOpciones() {
+    PreferencesStore& p = services().prefs;
+    idiomaActual = p.getInt(claves::idioma);
+    calidadActual = p.getInt(claves::calidad);
+    sonidoActual = p.getInt(claves::sonido);
+    controlActual = p.getInt(claves::control);
+    marchaActual = p.getInt(claves::marcha);
+
+    services().app.setQualityLevel(calidadActual, false);
+    if (!menu) return;
+
+    if (const Idioma* i = idiomaVigente()) {
+        totalCalidad = int(i->nombreCalidad.size());
+        totalSonido = int(i->nombreSonido.size());
+        totalControl = int(i->nombreControl.size());
+        totalMarcha = int(i->nombreMarcha.size());
+    }
+    totalIdioma = int(_Idioma.size());
+    if (sonidoActual == 1 && _Reproductor) _Reproductor->setEnabled(true);
+}
+
+void Ajustes::_ActualizarUI() {
+    if (!menu) return;
+    idiomaActual = services().prefs.getInt(claves::idioma);
+    const Idioma* i = idiomaVigente();
+    if (!i) return;
+    etiqueta(BotonCalidad, i->nombreCalidad, calidadActual);
+    etiqueta(BotonSonido, i->nombreSonido, sonidoActual);
+    etiqueta(BotonIdioma, i->nombreIdioma, idiomaActual);
+    etiqueta(BotonControl, i->nombreControl, controlActual);
+    etiqueta(BotonMarcha, i->nombreMarcha, marchaActual);
+}
+
+void Ajustes::_Calidad() {
+    calidadActual = siguiente(calidadActual, totalCalidad);
+    services().prefs.setInt(claves::calidad, calidadActual);
+    services().app.setQualityLevel(calidadActual, false);
+    if (const Idioma* i = idiomaVigente()) etiqueta(BotonCalidad, i->nombreCalidad, calidadActual);
+}
+
+void Ajustes::_Sonido() {
+    sonidoActual = siguiente(sonidoActual, totalSonido);
+    services().prefs.setInt(claves::sonido, sonidoActual);
+    if (_Reproductor) {
+        AudioSource* audio = _Reproductor->RecursoAudio;
+        if (sonidoActual == 0) {
+            if (audio) audio->pause();
+        } else if (sonidoActual == 1) {
+            _Reproductor->setEnabled(true);
+            if (audio) audio->unPause();
+        }
+    }
+    if (const Idioma* i = idiomaVigente()) etiqueta(BotonSonido, i->nombreSonido, sonidoActual);
+}
+
+void Ajustes::_IdiomaSiguiente() {
+    idiomaActual = siguiente(idiomaActual, totalIdioma);
+    services().prefs.setInt(claves::idioma, idiomaActual);
+    aplicarIdioma();
+}
+
+void Ajustes::_EstableceIdioma(int idioma) {
+    idiomaActual = idioma;
+    services().prefs.setInt(claves::idioma, idiomaActual);
+    aplicarIdioma();
+}
+
+// Translatable texts do not exist yet; once they do, they re-read their wording here first.
+void Ajustes::aplicarIdioma() {
+    if (const Idioma* i = idiomaVigente()) etiqueta(BotonIdioma, i->nombreIdioma, idiomaActual);
+    _ActualizarUI();
+}
+
+void Ajustes::_Control() {
+    controlActual = siguiente(controlActual, totalControl);
+    services().prefs.setInt(claves::control, controlActual);
+    if (const Idioma* i = idiomaVigente()) etiqueta(BotonControl, i->nombreControl, controlActual);
+}
+
+void Ajustes::_Marcha() {
+    marchaActual = siguiente(marchaActual, totalMarcha);
+    services().prefs.setInt(claves::marcha, marchaActual);
+    if (const Idioma* i = idiomaVigente()) etiqueta(BotonMarcha, i->nombreMarcha, marchaActual);
+}
+
+void Ajustes::_Resolucion(int resolucion) {
+    services().prefs.setInt(claves::resolucion, resolucion);
+    if (resolucion == 1) {
+        ancho = 1280;
+        alto = 720;
+    } else if (resolucion == 2) {
+        ancho = 1920;
+        alto = 1080;
+    }
+    services().app.setResolution(ancho, alto, true);
+}
+
+void Ajustes::_Activar(GameObject* objeto) {
+    if (objeto) objeto->setShown(true);
+}
+
+void Ajustes::_Desactivar(GameObject* objeto) {
+    if (objeto) objeto->setShown(false);
+}
+
+// Flips the object's own shown flag, whatever its ancestors show.
+void Ajustes::_DesAct(GameObject* objeto) {
+    if (objeto) objeto->setShown(!objeto->shown());
+}
+
+void Ajustes::_CargarNivel(std::string nombre) {
+    if (VentanaCarga) VentanaCarga->setShown(true);
+    services().scenes.loadScene(nombre);
+}
+
+void Ajustes::_AbrirEnlace(std::string enlace) { services().app.openUrl(enlace); }
+
+void Ajustes::_Salir() { services().app.quit(); }
