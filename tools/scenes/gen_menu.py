@@ -74,8 +74,8 @@ def scene():
                        {"type": "Reproductor", "enabled": False, "RecursoAudio": "Musica",
                         "listaMusica": ["musica_1", "musica_2", "musica_3"]}]),
         obj("Interfaz", [{"type": "Canvas"}], [
-            label("Titulo", "Rig Park", 0, -60, 700, 80, size=60, color="#1d3557", anchor=(0.5, 1)),
-            panel("VentanaNivel", 0, 0, 1160, 600, "#457b9dcc", [
+            label("Titulo", "Rig Park", 0, -38, 700, 64, size=52, color="#1d3557", anchor=(0.5, 1)),
+            panel("VentanaNivel", 0, -36, 1160, 600, "#457b9dcc", [
                 label("Encabezado", "Elige un nivel", 0, 262, 600, 50, size=34, color="#f1faee"),
             ] + buttons),
             obj("BotonAjustes", [layout(-100, -50, 170, 60, anchor=(1, 1)), image("#e9c46a"),
