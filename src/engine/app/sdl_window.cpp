@@ -1,0 +1,276 @@
+#include "engine/app/sdl_window.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/app/key_map.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+// Router ids for mouse buttons, by SDL button number (1 left, 2 middle, 3 right).
+int mousePointerId(int sdlButton) { return sdlButton == SDL_BUTTON_LEFT ? -1 : sdlButton == SDL_BUTTON_RIGHT ? -2 : -3; }
+int mouseBit(int sdlButton) { return sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : 2; }
+
+bool tryContext(SDL_Window* w, int profile, int major, int minor, SDL_GLContext& out) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    out = SDL_GL_CreateContext(w);
+    return out != nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& c, std::string& error) {
+    // Touches arrive as finger events; SDL's imitation mouse clicks would press widgets twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no controllers is fine
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (c.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (c.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width, c.height, flags);
+    if (!w->window_) {
+        error = std::string("SDL window: ") + SDL_GetError();
+        return nullptr;
+    }
+    bool ok = c.gles ? tryContext(w->window_, SDL_GL_CONTEXT_PROFILE_ES, 3, 0, w->context_)
+                     : tryContext(w->window_, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, w->context_);
+    if (!ok && !c.gles) ok = tryContext(w->window_, SDL_GL_CONTEXT_PROFILE_ES, 3, 0, w->context_);
+    if (!ok) {
+        error = std::string("no OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    if (c.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!c.vsync) SDL_GL_SetSwapInterval(0);
+    for (int i = 0; i < SDL_NumJoysticks() && !w->pad_; ++i)
+        if (SDL_IsGameController(i)) w->pad_ = SDL_GameControllerOpen(i);
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (pad_) SDL_GameControllerClose(pad_);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+const char* SdlWindow::glRenderer() const { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }
+
+int SdlWindow::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int SdlWindow::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+bool SdlWindow::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlWindow::setMode(int width, int height, bool full) {
+    if (width <= 0 || height <= 0) return;
+    if (!full) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, width, height);
+        return;
+    }
+    SDL_DisplayMode want{0, width, height, 0, nullptr}, got{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetClosestDisplayMode(display, &want, &got) && SDL_SetWindowDisplayMode(window_, &got) == 0 &&
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
+        return;
+    // No matching mode (or a display that refuses mode changes): cover the desktop instead.
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+Vec2 SdlWindow::mousePosition(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = ww > 0 ? float(drawableWidth()) / float(ww) : 1, sy = wh > 0 ? float(drawableHeight()) / float(wh) : 1;
+    // Pixel centres, flipped so y runs up from the bottom edge.
+    return {(float(x) + 0.5f) * sx, float(drawableHeight()) - (float(y) + 0.5f) * sy};
+}
+
+Vec2 SdlWindow::fingerPosition(float x, float y) const {
+    return {x * float(drawableWidth()), (1 - y) * float(drawableHeight())};
+}
+
+int SdlWindow::touchSlot(SDL_FingerID id, bool allocate) {
+    for (int i = 0; i < int(touches_.size()); ++i)
+        if (touches_[i].used && touches_[i].finger == id) return i;
+    if (!allocate) return -1;
+    for (int i = 0; i < int(touches_.size()); ++i)
+        if (!touches_[i].used) {
+            touches_[i] = {true, id, {}, {}};
+            return i;
+        }
+    return -1;
+}
+
+void SdlWindow::releasePointers(Engine& engine) {
+    Scene* scene = engine.scene();
+    for (int b = 0; b < 3; ++b)
+        if (mouseButtons_ & (1u << b)) {
+            if (scene) engine.router().up(*scene, -1 - b, mouse_);
+        }
+    mouseButtons_ = 0;
+    for (int i = 0; i < int(touches_.size()); ++i)
+        if (touches_[i].used) {
+            if (scene) engine.router().up(*scene, i, touches_[i].position);
+            touches_[i].used = false;
+        }
+    engine.input().releaseAll();
+}
+
+void SdlWindow::setFocused(bool focused, Engine& engine) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    // Nothing stays held while the player is elsewhere: a pedal held at alt-tab would drive on.
+    if (!focused) releasePointers(engine);
+    engine.setPausedByHost(!focused);
+}
+
+void SdlWindow::handleEvent(const SDL_Event& e, Engine& engine) {
+    Scene* scene = engine.scene();
+    Input& input = engine.input();
+    PointerRouter& router = engine.router();
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: setFocused(false, engine); break;
+        case SDL_APP_DIDENTERFOREGROUND: setFocused(true, engine); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                setFocused(false, engine);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                setFocused(true, engine);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool isDown = e.type == SDL_KEYDOWN;
+            if (isDown && !e.key.repeat &&
+                (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                SDL_SetWindowFullscreen(window_, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                break;
+            }
+            if (!e.key.repeat) input.setKey(keyCodeFromSdl(e.key.keysym.sym), isDown);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            mouse_ = mousePosition(e.motion.x, e.motion.y);
+            input.setMouse(mouse_);
+            if (scene)
+                for (int b = 0; b < 3; ++b)
+                    if (mouseButtons_ & (1u << b)) router.drag(*scene, -1 - b, mouse_);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT &&
+                e.button.button != SDL_BUTTON_MIDDLE)
+                break;
+            mouse_ = mousePosition(e.button.x, e.button.y);
+            input.setMouse(mouse_);
+            int bit = mouseBit(e.button.button);
+            bool isDown = e.type == SDL_MOUSEBUTTONDOWN;
+            input.setMouseButton(bit, isDown);
+            if (isDown) mouseButtons_ |= 1u << bit;
+            else mouseButtons_ &= ~(1u << bit);
+            if (scene) {
+                if (isDown) router.down(*scene, mousePointerId(e.button.button), mouse_);
+                else router.up(*scene, mousePointerId(e.button.button), mouse_);
+            }
+            break;
+        }
+        case SDL_FINGERDOWN: {
+            int slot = touchSlot(e.tfinger.fingerId, true);
+            if (slot < 0) break;
+            Vec2 p = fingerPosition(e.tfinger.x, e.tfinger.y);
+            touches_[slot].position = touches_[slot].last = p;
+            if (scene) router.down(*scene, slot, p);
+            break;
+        }
+        case SDL_FINGERMOTION: {
+            int slot = touchSlot(e.tfinger.fingerId, false);
+            if (slot < 0) break;
+            touches_[slot].position = fingerPosition(e.tfinger.x, e.tfinger.y);
+            if (scene) router.drag(*scene, slot, touches_[slot].position);
+            break;
+        }
+        case SDL_FINGERUP: {
+            int slot = touchSlot(e.tfinger.fingerId, false);
+            if (slot < 0) break;
+            touches_[slot].position = fingerPosition(e.tfinger.x, e.tfinger.y);
+            if (scene) router.up(*scene, slot, touches_[slot].position);
+            touches_[slot].used = false;
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button < 32) padFrame_.wentDown |= 1u << e.cbutton.button;
+            break;
+        default: break;
+    }
+}
+
+void SdlWindow::updateTouches(Engine& engine) {
+    std::array<Touch, Input::kMaxTouches> list{};
+    int n = 0;
+    for (int i = 0; i < int(touches_.size()) && n < Input::kMaxTouches; ++i)
+        if (touches_[i].used) {
+            list[std::size_t(n++)] = {i, touches_[i].position, touches_[i].position - touches_[i].last};
+            touches_[i].last = touches_[i].position;
+        }
+    engine.input().setTouches(list.data(), n);
+}
+
+void SdlWindow::pollGamepad(Engine& engine) {
+    if (!pad_) {
+        if (engine.input().driver().connected) engine.input().setDriver(DriverCommands{});
+        padFrame_.wentDown = 0;
+        return;
+    }
+    auto axis = [&](SDL_GameControllerAxis a) { return float(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f; };
+    padFrame_.stickX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+    padFrame_.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    padFrame_.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    padFrame_.dpadLeft = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    padFrame_.dpadRight = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    // While unfocused the controller drives nothing.
+    engine.input().setDriver(focused_ ? driverCommandsFrom(padFrame_) : DriverCommands{true});
+    padFrame_.wentDown = 0;
+}
+
+void SdlWindow::pumpEvents(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e, engine);
+    updateTouches(engine);
+    pollGamepad(engine);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The SDL window with its GL context, and the translation of SDL's events into the engine's input:
+// keys, mouse and touches into Input, pointer down / drag / up into the PointerRouter (touches are
+// pointers 0 and up, mouse buttons -1 left, -2 right, -3 middle; positions in drawable pixels with
+// the origin bottom-left), a game controller into Input's DriverCommands, and focus into the
+// engine's host pause. F11 and Alt+Enter toggle full screen.
+//
+// One window per process at a time: closing it shuts SDL down.
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/app/gamepad.h"
+
+class Engine;
+
+struct WindowConfig {
+    int width = 1280;
+    int height = 720;
+    bool fullScreen = false;
+    bool hidden = false;     // tests and benchmarks: no window on screen
+    bool vsync = true;
+    bool gles = false;  // ask for GLES 3.0 first, as phones have it
+    std::string title = "Rig Park";
+};
+
+class SdlWindow {
+public:
+    // Null with the reason in `error` when there is no video device or no GL 3.3 / GLES 3.0 context.
+    static std::unique_ptr<SdlWindow> open(const WindowConfig& config, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Drains SDL's queue into the engine's input and its current scene's widgets.
+    void pumpEvents(Engine& engine);
+    void handleEvent(const SDL_Event& e, Engine& engine);
+    void swap();
+
+    int drawableWidth() const;
+    int drawableHeight() const;
+    // Windowed at width x height, or full screen at the display mode nearest to it.
+    void setMode(int width, int height, bool fullScreen);
+    bool fullScreen() const;
+
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    bool focused() const { return focused_; }
+    SDL_Window* handle() const { return window_; }
+    const char* glRenderer() const;
+
+private:
+    SdlWindow() = default;
+    Vec2 mousePosition(int x, int y) const;
+    Vec2 fingerPosition(float x, float y) const;
+    int touchSlot(SDL_FingerID id, bool allocate);
+    void releasePointers(Engine& engine);
+    void updateTouches(Engine& engine);
+    void pollGamepad(Engine& engine);
+    void setFocused(bool focused, Engine& engine);
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    SDL_GameController* pad_ = nullptr;
+    bool quit_ = false;
+    bool focused_ = true;
+
+    struct TouchSlot {
+        bool used = false;
+        SDL_FingerID finger = 0;
+        Vec2 position, last;
+    };
+    std::array<TouchSlot, 10> touches_{};
+    unsigned mouseButtons_ = 0;  // bit 0 left, 1 right, 2 middle
+    Vec2 mouse_;
+    GamepadFrame padFrame_;
+};

@@ -1,0 +1,116 @@
+#include "engine/app/window_platform.h"
+
+#include <stb_image_write.h>
+
+#include <filesystem>
+
+#include "engine/headless/fake_physics.h"
+#include "engine/headless/recording_audio.h"
+#include "engine/scene/platform_registry.h"
+#include "engine/store/sqlite_store.h"
+
+std::unique_ptr<WindowPlatform> WindowPlatform::create(const WindowOptions& o,
+                                                       const std::function<void(Registry&)>& registerGame,
+                                                       std::unique_ptr<PhysicsBackend> physics, std::string& error,
+                                                       const AudioFactory& audio) {
+    std::unique_ptr<WindowPlatform> p(new WindowPlatform(o.echoLog));
+    p->window_ = SdlWindow::open(o.window, error);
+    if (!p->window_) return nullptr;
+    if (!p->renderer_.init(error)) return nullptr;
+    std::string fontError;
+    if (!p->widgets_.init(o.fontPath.empty() ? SdfAtlas::findDefaultFont() : o.fontPath, error, fontError))
+        return nullptr;
+    if (!fontError.empty()) p->log_.write("text is not drawn: " + fontError);
+    p->renderer_.setQuality(o.quality);
+    p->app_ = std::make_unique<SdlApplication>(*p->window_, p->renderer_, p->log_);
+
+    if (o.memoryPrefs) p->prefs_ = SqliteStore::openInMemory(p->log_);
+    else p->prefs_ = SqliteStore::open(o.prefsPath.empty() ? SqliteStore::defaultPath() : o.prefsPath, p->log_);
+    p->random_.reseed(o.seed);
+    p->physics_ = physics ? std::move(physics) : std::make_unique<FakePhysics>();
+
+    registerPlatformComponents(p->registry_);
+    if (audio) p->audio_ = audio(p->log_, p->registry_);
+    if (!p->audio_) {
+        auto recording = std::make_unique<RecordingAudio>();
+        std::string clips = o.assetsDir + "/audio/clips.json", clipError;
+        if (std::filesystem::exists(clips) && !recording->loadClipTable(clips, clipError)) p->log_.write(clipError);
+        RecordingAudio::registerComponents(p->registry_);
+        p->audio_ = std::move(recording);
+    }
+    p->physics_->registerComponents(p->registry_);
+    if (registerGame) registerGame(p->registry_);
+
+    p->engine_ = std::make_unique<Engine>(
+        p->registry_, o.assetsDir,
+        Backends{*p->prefs_, p->log_, p->random_, *p->app_, *p->audio_, p->renderer_, p->screen_, *p->physics_});
+    WindowPlatform* self = p.get();
+    p->engine_->gatherInput = [self] {
+        self->screen_.size = {float(self->window_->drawableWidth()), float(self->window_->drawableHeight())};
+        self->window_->pumpEvents(*self->engine_);
+    };
+    p->engine_->afterStep = [self] {
+        if (Scene* s = self->engine_->scene()) self->renderer_.afterStep(*s);
+    };
+    p->engine_->draw = [self](float alpha) { self->draw(alpha); };
+    return p;
+}
+
+WindowPlatform::~WindowPlatform() {
+    // The scene's components go before the back ends they live on, and GL objects before the context.
+    engine_.reset();
+}
+
+void WindowPlatform::draw(float alpha) {
+    int w = window_->drawableWidth(), h = window_->drawableHeight();
+    if (w <= 0 || h <= 0) return;  // minimised
+    Scene* scene = engine_->scene();
+    renderer_.draw(scene, alpha, w, h);
+    widgets_.draw(scene, w, h);
+    if (captureWanted_) {
+        captureWanted_ = false;
+        capture_.resize(std::size_t(w) * std::size_t(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, capture_.data());
+        // The window's alpha channel means nothing; a screenshot is opaque.
+        for (std::size_t i = 3; i < capture_.size(); i += 4) capture_[i] = 255;
+        captureW_ = w;
+        captureH_ = h;
+    }
+}
+
+void WindowPlatform::frame(float realDelta) {
+    engine_->frame(realDelta);
+    window_->swap();
+}
+
+void WindowPlatform::run(long maxFrames) {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    float delta = 1.0f / 60;
+    for (long n = 0; (maxFrames < 0 || n < maxFrames) && !window_->quitRequested(); ++n) {
+        frame(delta);
+        Uint64 now = SDL_GetPerformanceCounter();
+        // Real frame times, but a hitch (a breakpoint, a dragged window) counts as a quarter second.
+        delta = float(double(now - last) / freq);
+        if (delta > 0.25f) delta = 0.25f;
+        last = now;
+        // Unfocused and not drawing anything new: no need to spin a core.
+        if (!window_->focused()) SDL_Delay(50);
+    }
+}
+
+bool WindowPlatform::saveCapturePng(const std::string& path, std::string& error) const {
+    if (capture_.empty()) {
+        error = "no frame was captured";
+        return false;
+    }
+    stbi_flip_vertically_on_write(1);
+    int ok = stbi_write_png(path.c_str(), captureW_, captureH_, 4, capture_.data(), captureW_ * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}

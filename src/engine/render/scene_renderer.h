@@ -1,0 +1,144 @@
+#pragma once
+// The 3D pass: every enabled camera of the scene in depth order into its viewport, drawing the mesh
+// renderers as instanced low-poly primitives lit by one sun, with a shadow map and multisampling by
+// quality level, a procedural sky behind perspective views and a little distance fog.
+//
+// Each view draws only the renderers whose bounding spheres touch its frustum. A shared material
+// that nothing has set yet takes the colour of the first renderer that uses it. The sky is a
+// gradient made from the camera's clear colour with a ring of low-poly clouds far off, which the
+// sky property "_Rotation" (degrees) turns.
+//
+// Needs a current GL 3.3 core (or GLES 3.0) context from init() to destruction. Steady frames
+// allocate nothing: the per-frame lists keep their capacity.
+#include <epoxy/gl.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl_program.h"
+#include "engine/render/mat4.h"
+#include "engine/render/meshes.h"
+#include "engine/render/pose_smoother.h"
+#include "engine/render/quality.h"
+#include "platform/rendering.h"
+
+struct RenderStats {
+    int cameras = 0;
+    int instances = 0;
+    long triangles = 0;  // summed over cameras
+    int drawCalls = 0;
+};
+
+class SceneRenderer final : public Rendering {
+public:
+    SceneRenderer();
+    ~SceneRenderer() override;
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool init(std::string& error);
+    void setQuality(int level);
+    int quality() const { return quality_; }
+    int msaaSamples() const { return samples_; }
+    int shadowMapSize() const { return shadowSize_; }
+    bool softwareRasteriser() const { return software_; }
+    // Multisampling on a software rasteriser too (benchmarks measure what it would cost).
+    void allowSoftwareMultisampling(bool allow) {
+        softwareMsaa_ = allow;
+        setQuality(quality_);
+    }
+
+    // Rendering
+    Material& sharedMaterial(std::string_view name) override;
+    void setSkyFloat(std::string_view property, float value) override;
+    float skyFloat(std::string_view property) const override;
+
+    // From the engine's step hook, for smooth motion between steps.
+    void afterStep(const Scene& scene) { smoother_.afterStep(scene); }
+    // Draws the scene into the window's framebuffer (width x height pixels); a null scene clears.
+    void draw(Scene* scene, float alpha, int width, int height);
+    const RenderStats& stats() const { return stats_; }
+
+    // Unit vector towards the sun.
+    static Vec3 toSun();
+    // The sky's colour straight up and at the horizon for a camera's clear colour.
+    static Color zenithColor(Color clear);
+    static Color horizonColor(Color clear);
+
+private:
+    struct Instance {
+        float model[12];
+        float normal[12];
+        float color[4];
+    };
+    enum Bucket { kShadowCasting, kNoShadow, kTransparent, kBucketCount };
+    struct Item {
+        Instance instance;
+        Vec3 centre;  // of the bounding sphere
+        float radius;
+    };
+    struct CameraItem {
+        Camera* camera;
+        WorldPose pose;
+        int order;
+        int x, y, width, height;  // viewport, pixels
+        Mat4 viewProj;
+    };
+    struct Range {
+        int first = 0, count = 0;
+    };
+    // What one view (the sun's shadow pass, or a camera) draws: a range of the frame's instance
+    // buffer per shape and bucket, of the items inside its frustum.
+    // The primitives, then the renderer's own cloud puff.
+    static constexpr int kShapeSlots = kMeshShapeCount + 1;
+    static constexpr int kCloudSlot = kMeshShapeCount;
+    using ViewRanges = std::array<std::array<Range, kBucketCount>, kShapeSlots>;
+
+    void walk(GameObject& o, const WorldPose& parentNow, const RigidMotion& parentMotion, float alpha);
+    void addInstance(const MeshRenderer& r, const WorldPose& pose);
+    void addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3 size, Vec3 offset, Color c, float fog);
+    void addClouds(Vec3 around);
+    bool placeCamera(CameraItem& c, int width, int height);
+    void computeShadowView(const CameraItem& focus);
+    void cullInto(const Mat4& viewProj, bool castersOnly, ViewRanges& out);
+    void upload();
+    void renderShadows(const ViewRanges& view);
+    void renderCamera(const CameraItem& c, const ViewRanges& view);
+    void drawRange(const Range& r, int shape, bool shadowPass);
+    void ensureTargets(int width, int height);
+    void releaseTargets();
+    void releaseShadowMap();
+
+    // The lit mesh program without and with shadows.
+    std::array<GlProgram, 2> meshPrograms_;
+    GlProgram shadowProgram_, skyProgram_;
+    GLuint vao_ = 0, skyVao_ = 0, meshVbo_ = 0, instanceVbo_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    std::array<int, kShapeSlots> shapeFirst_{}, shapeCount_{};
+
+    GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    Mat4 lightViewProj_;
+    bool shadowsThisFrame_ = false;
+
+    int quality_ = kDefaultQualityLevel;
+    int samples_ = 0;
+    int maxSamples_ = 0;
+    bool software_ = false;
+    bool softwareMsaa_ = false;
+
+    std::array<std::array<std::vector<Item>, kBucketCount>, kShapeSlots> buckets_;
+    std::vector<ViewRanges> views_;  // [0] the shadow pass, then the cameras in drawing order
+    std::vector<Instance> upload_;
+    std::vector<CameraItem> cameras_;
+    PoseSmoother smoother_;
+    RenderStats stats_;
+
+    std::map<std::string, Material, std::less<>> materials_;
+    std::map<std::string, float, std::less<>> sky_;
+    float skyRotation_ = 0;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// The widget pass, drawn over the 3D view: canvases by sort order (then scene order), each one's
+// widgets in tree order so later siblings cover earlier ones, which is also the order pointer routing
+// treats as on top. Images are rounded panels or built-in icons; buttons tint their image while
+// pressed and dim themselves and their contents while not interactable; sliders draw a track, a fill
+// and a knob; texts are laid out by TextLayout. Everything is one batch of quads. A widget without
+// a Layout has no rectangle and is not drawn.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/gl_program.h"
+#include "engine/widgets_gl/sdf_atlas.h"
+#include "engine/widgets_gl/text_layout.h"
+#include "platform/widgets.h"
+
+class WidgetRenderer {
+public:
+    WidgetRenderer();
+    ~WidgetRenderer();
+    WidgetRenderer(const WidgetRenderer&) = delete;
+    WidgetRenderer& operator=(const WidgetRenderer&) = delete;
+
+    // Builds the atlas and uploads it. A missing font is logged by the caller from `fontError`
+    // and only disables text.
+    bool init(const std::string& fontPath, std::string& error, std::string& fontError);
+    void draw(Scene* scene, int width, int height);
+
+    const SdfAtlas& atlas() const { return atlas_; }
+    int quadsLastFrame() const { return quadsLastFrame_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float kind, halfW, halfH, radius;
+    };
+    struct CanvasItem {
+        GameObject* object;
+        int sortOrder;
+        int order;
+    };
+    void findCanvases(GameObject& o);
+    void drawTree(GameObject& o, float scale, float dim);
+    void panel(Rect r, Color c, float radius);
+    void sdfQuad(float x0, float y0, float x1, float y1, const AtlasRect& uv, Color c);
+    void image(const Image& img, Rect r, Color c, float scale);
+    void slider(const Slider& s, Rect r, float dim, float scale);
+    void text(const Text& t, Rect r, float dim, float scale);
+
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, texture_ = 0;
+    std::size_t vboCapacity_ = 0;
+    int indexQuads_ = 0;
+    SdfAtlas atlas_;
+    TextLayout layout_;
+    std::vector<Vertex> vertices_;
+    std::vector<CanvasItem> canvases_;
+    int quadsLastFrame_ = 0;
+};

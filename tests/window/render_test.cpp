@@ -1,0 +1,250 @@
+// The real renderer on Mesa's software GL: what must be on screen is there.
+#include <cmath>
+
+#include "engine/render/mat4.h"
+#include "window/window_fixture.h"
+
+namespace {
+
+float distance(Pixel a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+
+// Where a world point lands on screen for an enabled perspective camera (pixels, origin bottom-left).
+Vec2 project(const GameObject& camObj, Vec3 world, int w, int h) {
+    const Camera& cam = *camObj.getComponent<Camera>();
+    Mat4 vp = perspective(cam.fieldOfView, float(w) / float(h), cam.nearClip, cam.farClip) *
+              viewFromPose(camObj.position(), camObj.rotation());
+    Vec3 ndc = transformPoint(vp, world);
+    return {(ndc.x * 0.5f + 0.5f) * float(w), (ndc.y * 0.5f + 0.5f) * float(h)};
+}
+
+using RenderTest = WindowTest;
+
+TEST_F(RenderTest, TestSceneShowsSkyGroundTruckAndLabel) {
+    loadFile("Vista");
+    render(3);
+    ASSERT_EQ(platform().captureWidth(), 1280);
+    ASSERT_EQ(platform().captureHeight(), 720);
+
+    Pixel sky = pixel(width() * 3 / 10, height() - 8);
+    EXPECT_EQ(dominant(sky), 2) << sky.r << " " << sky.g << " " << sky.b;
+    EXPECT_GT(brightness(sky), 0.5f);
+
+    // The camera looks down at grass in front of the yard.
+    Pixel ground = pixel(width() / 2, 4);
+    EXPECT_EQ(dominant(ground), dominant(comp<MeshRenderer>("Suelo").color));
+    EXPECT_GT(distance(ground, Color{sky.r, sky.g, sky.b}), 0.3f);
+
+    // The camera is aimed at the centre of the truck's cargo box.
+    GameObject& box = at("Camion/Caja");
+    Vec2 centre = project(at("MainCamera"), box.position(), width(), height());
+    EXPECT_NEAR(centre.x, width() / 2.0f, 2);
+    EXPECT_NEAR(centre.y, height() / 2.0f, 2);
+    Pixel truck = pixel(centre);
+    EXPECT_EQ(dominant(truck), dominant(comp<MeshRenderer>("Camion/Caja").color));
+    EXPECT_GT(truck.r - truck.b, 0.3f);
+
+    // The label's letters: pixels of the text colour on its light panel, inside its rectangle.
+    const Text& label = comp<Text>("Interfaz/Etiqueta/Texto");
+    Rect r = comp<Layout>("Interfaz/Etiqueta/Texto").screenRect();
+    int inked = 0, panel = 0;
+    for (int y = int(r.y); y < int(r.y + r.height); ++y)
+        for (int x = int(r.x); x < int(r.x + r.width); ++x) {
+            Pixel p = pixel(x, y);
+            inked += distance(p, label.color) < 0.25f;
+            panel += brightness(p) > 0.85f;
+        }
+    EXPECT_GT(inked, 400) << "the text was not drawn";
+    EXPECT_GT(panel, inked) << "the panel behind the text";
+    // Outside the label's panel there is no trace of its colour.
+    int strays = 0;
+    for (int x = int(r.x); x < int(r.x + r.width); ++x) strays += distance(pixel(x, int(r.y) - 30), label.color) < 0.1f;
+    EXPECT_EQ(strays, 0);
+}
+
+TEST_F(RenderTest, CamerasGetTheirAspectAndDrawInTheirViewport) {
+    loadFile("Vista");
+    render();
+    EXPECT_NEAR(comp<Camera>("MainCamera").aspect, 1280.0f / 720, 1e-4f);
+    const Camera& map = comp<Camera>("MiniMapa");
+    EXPECT_NEAR(map.aspect, (map.viewport.width * 1280) / (map.viewport.height * 720), 0.01f);
+
+    // The map looks straight down on the truck: its roof shows in the middle of the map's corner.
+    Vec2 mapCentre{(map.viewport.x + map.viewport.width / 2) * float(width()),
+                   (map.viewport.y + map.viewport.height / 2) * float(height())};
+    auto around = [&](Vec2 c) {
+        Pixel s{0, 0, 0};
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                Pixel p = pixel(int(c.x) + dx, int(c.y) + dy);
+                s = {s.r + p.r / 49, s.g + p.g / 49, s.b + p.b / 49};
+            }
+        return s;
+    };
+    Pixel withMap = around(mapCentre);
+    // Switched off, then on but on a hidden object: the main view shows through (the sky).
+    comp<Camera>("MiniMapa").setEnabled(false);
+    render();
+    Pixel off = around(mapCentre);
+    comp<Camera>("MiniMapa").setEnabled(true);
+    at("MiniMapa").setShown(false);
+    render();
+    Pixel hidden = around(mapCentre);
+    at("MiniMapa").setShown(true);
+    render();
+    Pixel back = around(mapCentre);
+    EXPECT_GT(distance(withMap, Color{off.r, off.g, off.b}), 0.2f);
+    EXPECT_EQ(dominant(off), 2);
+    EXPECT_LT(distance(hidden, Color{off.r, off.g, off.b}), 0.02f);
+    EXPECT_LT(distance(back, Color{withMap.r, withMap.g, withMap.b}), 0.02f);
+}
+
+// Two boxes side by side on a black background, one on a shared material, one on its own colour.
+const char* kMaterials = R"({"objects":[
+  {"name":"Camara","position":[0,0,-5],"components":[{"type":"Camera","orthographic":true,"orthographicSize":2,
+    "clearColor":"#000000"}]},
+  {"name":"Izquierda","position":[-1.2,0,0],"components":[{"type":"MeshRenderer","shape":"Box","sharedMaterial":"Pintura"}]},
+  {"name":"Centro","position":[0,-1.4,0],"components":[{"type":"MeshRenderer","shape":"Box","sharedMaterial":"Pintura",
+    "size":[0.5,0.5,0.5]}]},
+  {"name":"Derecha","position":[1.2,0,0],"components":[{"type":"MeshRenderer","shape":"Box","color":"#ffffff"}]}
+]})";
+
+TEST_F(RenderTest, SharedMaterialsReachEveryUserAndInstancesStayTheirOwn) {
+    loadJson(kMaterials);
+    Vec2 left{width() / 2.0f - 1.2f / 2 * height() / 2, height() / 2.0f};
+    Vec2 below{width() / 2.0f, height() / 2.0f - 1.4f / 2 * height() / 2};
+    Vec2 right{width() / 2.0f + 1.2f / 2 * height() / 2, height() / 2.0f};
+    struct Case {
+        Color shared, own;
+    };
+    for (Case c : {Case{{0.1f, 0.2f, 0.9f, 1}, {0.9f, 0.2f, 0.1f, 1}}, Case{{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.8f, 0.2f, 1}}}) {
+        engine().services().rendering.sharedMaterial("Pintura").color = c.shared;
+        comp<MeshRenderer>("Derecha").setColor(c.own);
+        render(1);
+        EXPECT_EQ(dominant(pixel(left)), dominant(c.shared));
+        EXPECT_EQ(dominant(pixel(below)), dominant(c.shared));
+        EXPECT_EQ(dominant(pixel(right)), dominant(c.own));
+    }
+    // A renderer that is switched off, or on a hidden object, is not drawn.
+    comp<MeshRenderer>("Derecha").setEnabled(false);
+    at("Izquierda").setShown(false);
+    render(1);
+    EXPECT_LT(brightness(pixel(right)), 0.02f);
+    EXPECT_LT(brightness(pixel(left)), 0.02f);
+    EXPECT_GT(brightness(pixel(below)), 0.1f);
+}
+
+// A pillar on white ground seen from straight above; the sun casts its shadow across the ground.
+const char* kShadow = R"({"objects":[
+  {"name":"Camara","position":[0,30,0],"rotation":[90,0,0],"components":[{"type":"Camera","fieldOfView":60}]},
+  {"name":"Suelo","components":[{"type":"MeshRenderer","shape":"Plane","size":[80,1,80],"castShadows":false}]},
+  {"name":"Pilar","position":[0,4,0],"components":[{"type":"MeshRenderer","shape":"Box","size":[1.5,8,1.5],
+    "color":"#808080"}]}
+]})";
+
+TEST_F(RenderTest, TheSunCastsShadowsFromTheFirstQualityLevelThatHasThem) {
+    loadJson(kShadow);
+    Vec3 sun = SceneRenderer::toSun();
+    // Halfway along the pillar's shadow, and as far out on the sunny side.
+    float reach = 4.0f / sun.y;
+    Vec3 shade{-sun.x * reach, 0, -sun.z * reach}, sunny{sun.x * reach, 0, sun.z * reach};
+    for (int level = 0; level < platform().app().qualityLevelCount(); ++level) {
+        SCOPED_TRACE(level);
+        platform().app().setQualityLevel(level, false);
+        render(1);
+        Pixel inShade = pixel(project(at("Camara"), shade, width(), height()));
+        Pixel inSun = pixel(project(at("Camara"), sunny, width(), height()));
+        if (kQualityLevels[level].shadowMapSize > 0) {
+            EXPECT_LT(brightness(inShade), brightness(inSun) * 0.85f);
+        } else {
+            EXPECT_NEAR(brightness(inShade), brightness(inSun), 0.02f);
+        }
+    }
+}
+
+TEST_F(RenderTest, QualityLevelsFollowTheTable) {
+    SceneRenderer& r = platform().renderer();
+    for (int level = 0; level < kQualityLevelCount; ++level) {
+        SCOPED_TRACE(level);
+        platform().app().setQualityLevel(level, true);
+        EXPECT_EQ(platform().app().qualityLevel(), level);
+        EXPECT_EQ(r.shadowMapSize(), kQualityLevels[level].shadowMapSize);
+        EXPECT_EQ(r.msaaSamples(), r.softwareRasteriser() ? 0 : kQualityLevels[level].msaaSamples);
+    }
+    platform().app().setQualityLevel(kQualityLevelCount, true);
+    platform().app().setQualityLevel(-1, true);
+    EXPECT_EQ(platform().app().qualityLevel(), kQualityLevelCount - 1) << "levels out of range are ignored";
+    // Forced multisampling renders too (the benchmark measures it).
+    r.allowSoftwareMultisampling(true);
+    platform().app().setQualityLevel(kDefaultQualityLevel, true);
+    loadFile("Vista");
+    render(1);
+    EXPECT_EQ(r.msaaSamples(), kQualityLevels[kDefaultQualityLevel].msaaSamples);
+    EXPECT_EQ(dominant(pixel(width() / 2, height() / 2)), 0);
+    r.allowSoftwareMultisampling(false);
+}
+
+// Looking at the horizon over no ground, where the clouds are.
+const char* kHorizon = R"({"objects":[
+  {"name":"Camara","position":[0,2,0],"components":[{"type":"Camera","fieldOfView":60}]}
+]})";
+
+TEST_F(RenderTest, TheSkyTurnsWithItsRotationProperty) {
+    loadJson(kHorizon);
+    Rendering& sky = engine().services().rendering;
+    auto band = [&] {
+        std::vector<Pixel> v;
+        for (int y = height() / 2 + 10; y < height() / 2 + 140; y += 4)
+            for (int x = 0; x < width(); x += 8) v.push_back(pixel(x, y));
+        return v;
+    };
+    sky.setSkyFloat("_Rotation", 0);
+    render(1);
+    auto before = band();
+    sky.setSkyFloat("_Rotation", 25);
+    EXPECT_FLOAT_EQ(sky.skyFloat("_Rotation"), 25);
+    render(1);
+    auto after = band();
+    int changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        changed += distance(before[i], Color{after[i].r, after[i].g, after[i].b}) > 0.1f;
+    EXPECT_GT(changed, int(before.size()) / 50);
+    // Straight up is clear sky whatever the rotation: a gradient towards a deeper blue.
+    Pixel top = pixel(width() / 2, height() - 2), low = pixel(width() / 2, height() / 2 + 2);
+    EXPECT_EQ(dominant(top), 2);
+    EXPECT_LT(brightness(top), brightness(low));
+}
+
+}  // namespace
+
+namespace {
+
+// Phones run GLES 3.0: the same shaders must build and draw there (Mesa provides GLES too).
+TEST(RenderGles, TheTestSceneDrawsOnGles3) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    pinGlDriver();
+    WindowOptions o;
+    o.assetsDir = RIGPARK_WINDOW_TESTS "/assets";
+    o.memoryPrefs = true;
+    o.window.hidden = true;
+    o.window.vsync = false;
+    o.window.gles = true;
+    o.echoLog = false;
+    std::string error;
+    auto p = WindowPlatform::create(o, nullptr, nullptr, error);
+    if (!p) GTEST_SKIP() << "no GLES 3.0 context could be created: " << error;
+    ASSERT_FALSE(epoxy_is_desktop_gl());
+    ASSERT_TRUE(p->engine().loadSceneNow("Vista", error)) << error;
+    p->frame(1.0f / 60);
+    p->captureNextFrame();
+    p->frame(1.0f / 60);
+    const auto& c = p->capture();
+    auto at = [&](int x, int y) {
+        std::size_t i = (std::size_t(y) * std::size_t(p->captureWidth()) + std::size_t(x)) * 4;
+        return Pixel{c[i] / 255.0f, c[i + 1] / 255.0f, c[i + 2] / 255.0f};
+    };
+    EXPECT_EQ(dominant(at(p->captureWidth() / 2, p->captureHeight() / 2)), 0) << "the truck's box";
+    EXPECT_EQ(dominant(at(p->captureWidth() * 3 / 10, p->captureHeight() - 8)), 2) << "the sky";
+    EXPECT_TRUE(p->log().lines().empty()) << p->log().lines().front();
+}
+
+}  // namespace
