@@ -172,7 +172,7 @@ void Entrada::_Telemetria() {
     }
 }
 
-void Entrada::_ControlTeclado() { aplicarMando(leerTeclado(services().input)); }
+void Entrada::_ControlTeclado() { aplicarMando(leerMando(services().input)); }
 
 void Entrada::aplicarMando(const MandoConduccion& m) {
     const MandoConduccion antes = mandoPrevio_;
@@ -194,6 +194,10 @@ void Entrada::aplicarMando(const MandoConduccion& m) {
         _SoltarVolante();
     }
     if (m.siguienteCamara && ganchos.siguienteCamara) ganchos.siguienteCamara();
+    if (m.encender) _Encendido();
+    if (m.marchaArriba) _MarchaArriba();
+    if (m.marchaAbajo) _MarchaAbajo();
+    if (m.pausa && ganchos.pausa) ganchos.pausa();
 }
 
 // ---- gear selector -------------------------------------------------------------------------------

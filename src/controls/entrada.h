@@ -29,6 +29,8 @@ struct GanchosEntrada {
     std::function<void(Entrada&)> arranqueCompletado;
     // The keyboard's or gamepad's next-camera command: the camera switcher's _SiguienteCamara.
     std::function<void()> siguienteCamara;
+    // The controller's pause button: the scenario's pause toggle.
+    std::function<void()> pausa;
 };
 
 class Entrada : public Component {

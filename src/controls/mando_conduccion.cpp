@@ -13,3 +13,19 @@ MandoConduccion leerTeclado(const Input& input) {
     m.siguienteCamara = input.keyWentDown(KeyCode::C);
     return m;
 }
+
+MandoConduccion leerMando(const Input& input) {
+    MandoConduccion m = leerTeclado(input);
+    const DriverCommands& d = input.driver();
+    if (!d.connected) return m;
+    constexpr float kPedal = 0.33f, kZonaMuerta = 0.15f;
+    m.acelerar = m.acelerar || d.throttle > kPedal;
+    m.frenar = m.frenar || d.brake > kPedal;
+    if (m.girar == 0 && (d.steer > kZonaMuerta || d.steer < -kZonaMuerta)) m.girar = d.steer;
+    m.siguienteCamara = m.siguienteCamara || d.camera;
+    m.encender = d.ignition;
+    m.marchaArriba = d.gearUp;
+    m.marchaAbajo = d.gearDown;
+    m.pausa = d.pause;
+    return m;
+}

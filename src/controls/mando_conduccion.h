@@ -9,7 +9,14 @@ struct MandoConduccion {
     bool frenar = false;           // held, like the brake pedal
     float girar = 0;               // -1 full left .. +1 full right; 0 leaves steering to the cockpit
     bool siguienteCamara = false;  // pressed this frame
+    bool encender = false;         // pressed this frame: the ignition button
+    bool marchaArriba = false;     // pressed this frame: gear up
+    bool marchaAbajo = false;      // pressed this frame: gear down
+    bool pausa = false;            // pressed this frame: the pause toggle
 };
 
 // W throttle, S brake, A / D or the left / right arrow keys steer, C next camera.
 MandoConduccion leerTeclado(const Input& input);
+// The keyboard and, when one is attached, the game controller together: the stick steers where no
+// steering key is held, the triggers count as pedals past a third of their travel.
+MandoConduccion leerMando(const Input& input);

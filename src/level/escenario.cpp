@@ -48,6 +48,7 @@ void Escenario::start() {
     activar(_Generador, true);
     _GeneraCamion = getComponent<GeneraCamion>();
     _Entrada = getComponent<Entrada>();
+    if (_Entrada) _Entrada->ganchos.pausa = [this] { _Pausar(); };
     _ControlCamara = getComponent<ControlCamara>();
     _ControlParqueo = getComponent<ControlParqueo>();
 }

@@ -364,13 +364,17 @@ void SceneRenderer::renderShadows(const ViewRanges& view) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned from the sun: half the fill, and lit faces never shadow themselves.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     shadowProgram_.use();
     glUniformMatrix4fv(shadowProgram_.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
     for (int s = 0; s < kShapeSlots; ++s) drawRange(view[std::size_t(s)][kShadowCasting], s, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
 }
 
 bool SceneRenderer::placeCamera(CameraItem& item, int width, int height) {
