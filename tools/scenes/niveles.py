@@ -41,12 +41,13 @@ def prop(kind, name, x, z, rot, i):
 def map_object(m):
     mapa = MAPS[m]
     g = mapa["ground"]
-    # The ground itself is shared and always there (the truck lands before the map is shown); each
-    # map lays its own surface colour over it.
+    # The ground's collider is shared and always there (the truck lands before the map is shown);
+    # each map draws the ground's surface itself, once: a second full-screen layer halves the frame
+    # rate on software renderers.
     children = [
         obj("Pavimento", [
-            {"type": "MeshRenderer", "shape": "Box", "size": [180, 0.02, 180], "color": g, "castShadows": False},
-        ], position=[0, 0.005, 0]),
+            {"type": "MeshRenderer", "shape": "Box", "size": [240, 0.02, 240], "color": g, "castShadows": False},
+        ], position=[0, -0.01, 0]),
     ]
     # A ring of walls keeps the rig on the map.
     for j, (x, z, sx, sz) in enumerate([(0, 90, 180, 1), (0, -90, 180, 1), (90, 0, 1, 180), (-90, 0, 1, 180)]):
@@ -71,7 +72,6 @@ def map_object(m):
 
 def ground():
     return obj("Suelo", [
-        {"type": "MeshRenderer", "shape": "Box", "size": [240, 0.2, 240], "color": "#7d8597", "castShadows": False},
         {"type": "BoxCollider", "size": [240, 0.2, 240], "layer": GROUND},
     ], position=[0, -0.1, 0])
 
