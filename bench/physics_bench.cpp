@@ -10,105 +10,17 @@
 #include <vector>
 
 #include "engine/physics/bullet_include.h"
-#include "physics/vehicle_rigs.h"
+#include "core_level.h"
 
 namespace {
 
 using namespace rigs;
 using physics::detail::toBt;
 
-constexpr float kExtentX = 300, kExtentZ = 200;
-constexpr int kCellsX = 150, kCellsZ = 100;  // 30,000 triangles
-constexpr float kSwell = 0.3f;
-constexpr float kSteer = 10;                  // about a 35 m circle
-constexpr float kCruise = 6;                  // m/s
+using namespace scene_level;
+constexpr int kCellsZ = 100;  // 150 x 100 cells: 30,000 triangles
 constexpr int kWarmUpSteps = 50;
 constexpr int kMeasuredSteps = 500;           // 10 s of game time
-
-float groundHeight(float x, float z) { return kSwell * std::sin(x * 0.05f) * std::sin(z * 0.043f); }
-
-struct Box {
-    Vec3 position;
-    Vec3 size;
-};
-
-struct Layout {
-    std::vector<Box> boxes;
-    std::vector<Vec3> cars;
-    std::vector<Vec3> triggers;
-    Vec3 truck{0, 0, 0};
-};
-
-// Deterministic scatter that keeps the truck's circle clear.
-Layout makeLayout() {
-    Layout l;
-    l.truck.y = groundHeight(0, 0) + 0.05f;
-    std::uint32_t seed = 12345;
-    auto next = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
-    while (l.boxes.size() < 300) {
-        float x = (next() - 0.5f) * (kExtentX - 20), z = (next() - 0.5f) * (kExtentZ - 20);
-        float dx = x - 34, dz = z;
-        if (dx * dx + dz * dz < 50 * 50 || z < -70) continue;
-        Vec3 size{1 + 3 * next(), 1 + 2 * next(), 1 + 3 * next()};
-        l.boxes.push_back({{x, groundHeight(x, z) + size.y / 2 - 0.1f, z}, size});
-    }
-    for (int i = 0; i < 10; ++i) {
-        float x = -100 + 8.0f * static_cast<float>(i), z = -85;
-        l.cars.push_back({x, groundHeight(x, z) + 0.1f, z});
-    }
-    for (int i = 0; i < 12; ++i) {
-        float a = static_cast<float>(i) * 2 * std::numbers::pi_v<float> / 6;
-        Vec3 p = i < 6 ? Vec3{34 - 34 * std::cos(a), 1.5f, 34 * std::sin(a)} : Vec3{-120.0f + 12.0f * static_cast<float>(i), 1.5f, -60};
-        l.triggers.push_back(p);
-    }
-    return l;
-}
-
-struct OurLevel {
-    PhysicsWorld world;
-    Vehicle truck;
-    Trailer trailer;
-    std::vector<Vehicle> cars;
-
-    explicit OurLevel(const Layout& l) {
-        BodyDesc g;
-        g.isStatic = true;
-        ColliderDesc mesh;
-        mesh.shape = gridMesh(kExtentX, kCellsX, 0, kSwell, kCellsZ, kExtentZ);
-        mesh.layer = kLayerGround;
-        g.colliders.push_back(std::move(mesh));
-        world.createBody(std::move(g));
-        for (const Box& b : l.boxes) {
-            BodyDesc d;
-            d.isStatic = true;
-            d.position = b.position;
-            ColliderDesc c;
-            c.shape = Shape::box(b.size);
-            d.colliders = {c};
-            world.createBody(std::move(d));
-        }
-        truck = makeTruck(world, l.truck);
-        trailer = makeTrailer(world, truck);
-        for (std::size_t i = 0; i < l.cars.size(); ++i) cars.push_back(makeCar(world, l.cars[i], {}, 300 + 10 * static_cast<int>(i)));
-        for (std::size_t i = 0; i < l.triggers.size(); ++i) {
-            TriggerDesc t;
-            t.shape = Shape::box({6, 3, 6});
-            t.position = l.triggers[i];
-            t.userId = 900 + static_cast<int>(i);
-            t.layer = kLayerTrigger;
-            world.createTrigger(std::move(t));
-        }
-        truck.steer(kSteer);
-    }
-    void step() {
-        truck.drive(std::clamp(12000.0f * (kCruise - truck.forwardSpeed()), 0.0f, 15000.0f));
-        world.step();
-        benchmark::DoNotOptimize(world.triggerEvents().size());
-    }
-};
 
 // The same bodies and shapes straight on Bullet: wheels are cylinder bodies on hinges.
 struct BareLevel {
@@ -164,12 +76,12 @@ struct BareLevel {
 
     // With `withGhosts`, trigger volumes sit in the world as plain ghost objects, which Bullet by default
     // also runs narrowphase on; without, the comparison is bodies and joints only.
-    BareLevel(const Layout& l, bool withGhosts) {
+    BareLevel(const scene_level::Layout& l, bool withGhosts) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
         world.setGravity(btVector3(0, -kGravity, 0));
         world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_numIterations = 20;
-        meshData = gridMesh(kExtentX, kCellsX, 0, kSwell, kCellsZ, kExtentZ);
+        meshData = gridMesh(kExtentX, kCells, 0, kSwell, kCellsZ, kExtentZ);
         meshIndices.assign(meshData.indices.begin(), meshData.indices.end());
         meshInterface = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(meshIndices.size() / 3), meshIndices.data(), static_cast<int>(3 * sizeof(int)),
@@ -180,7 +92,7 @@ struct BareLevel {
         ground->addChildShape(btTransform::getIdentity(), shapes.back().get());
         add(0, ground.get(), {});
         shapes.push_back(std::move(ground));
-        for (const Box& b : l.boxes) add(0, compound({{{0, 0, 0}, b.size}}, {}), b.position);
+        for (const Crate& b : l.crates) add(0, compound({{{0, 0, 0}, b.size}}, {}), b.position);
 
         const float r = 0.45f, wy = 0.45f;
         Vec3 truckCom{0, 1.1f, -0.4f};
@@ -245,9 +157,9 @@ double median(std::vector<double> v) {
 
 // Both worlds stepped alternately for 10 s of game time, so they share the machine's state.
 void BM_PhysicsLevelVsBareBullet(benchmark::State& state) {
-    const Layout layout = makeLayout();
+    const scene_level::Layout layout = makeLayout();
     for (auto _ : state) {
-        OurLevel ours(layout);
+        core_level::CoreLevel ours(layout, kCellsZ);
         BareLevel bare(layout, true);
         BareLevel bodiesOnly(layout, false);
         for (int i = 0; i < kWarmUpSteps; ++i) {
@@ -279,7 +191,7 @@ void BM_PhysicsLevelVsBareBullet(benchmark::State& state) {
 BENCHMARK(BM_PhysicsLevelVsBareBullet)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PhysicsGameStep(benchmark::State& state) {
-    OurLevel level(makeLayout());
+    core_level::CoreLevel level(makeLayout(), kCellsZ);
     for (int i = 0; i < kWarmUpSteps; ++i) level.step();
     for (auto _ : state) level.step();
 }

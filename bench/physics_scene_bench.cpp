@@ -8,8 +8,7 @@
 #include <chrono>
 #include <vector>
 
-#include "physics/vehicle_rigs.h"
-#include "physics_scene/scene_level.h"
+#include "core_level.h"
 
 namespace {
 
@@ -17,51 +16,6 @@ using namespace rigs;
 
 constexpr int kWarmUpSteps = 50;
 constexpr int kMeasuredSteps = 500;  // 10 s of game time
-
-// The same bodies, wheels, joint and triggers made straight on the core, driven the same way.
-struct CoreLevel {
-    PhysicsWorld world;
-    Vehicle truck;
-    Trailer trailer;
-    std::vector<Vehicle> cars;
-
-    explicit CoreLevel(const scene_level::Layout& l) {
-        using namespace scene_level;
-        BodyDesc g;
-        g.isStatic = true;
-        ColliderDesc mesh;
-        mesh.shape = gridMesh(kExtentX, kCells, 0, kSwell, kCells, kExtentZ);
-        mesh.layer = kLayerGround;
-        g.colliders.push_back(std::move(mesh));
-        world.createBody(std::move(g));
-        for (const Crate& c : l.crates) {
-            BodyDesc d;
-            d.isStatic = true;
-            d.position = c.position;
-            ColliderDesc box;
-            box.shape = Shape::box(c.size);
-            d.colliders = {box};
-            world.createBody(std::move(d));
-        }
-        truck = makeTruck(world, l.truck);
-        trailer = makeTrailer(world, truck);
-        for (std::size_t i = 0; i < l.cars.size(); ++i) cars.push_back(makeCar(world, l.cars[i], {}, 300 + 10 * static_cast<int>(i)));
-        for (std::size_t i = 0; i < l.triggers.size(); ++i) {
-            TriggerDesc t;
-            t.shape = Shape::box({6, 3, 6});
-            t.position = l.triggers[i];
-            t.userId = 900 + static_cast<int>(i);
-            t.layer = kLayerTrigger;
-            world.createTrigger(std::move(t));
-        }
-        truck.steer(kSteer);
-    }
-    void step() {
-        truck.drive(std::clamp(12000.0f * (scene_level::kCruise - truck.forwardSpeed()), 0.0f, 15000.0f));
-        world.step();
-        benchmark::DoNotOptimize(world.triggerEvents().size());
-    }
-};
 
 template <class F> double seconds(F&& f) {
     auto t0 = std::chrono::steady_clock::now();
@@ -84,7 +38,7 @@ void BM_SceneLevelVsCore(benchmark::State& state) {
             state.SkipWithError(err.c_str());
             return;
         }
-        CoreLevel core(layout);
+        core_level::CoreLevel core(layout, scene_level::kCells);
         for (int i = 0; i < kWarmUpSteps; ++i) {
             scene.step();
             core.step();
