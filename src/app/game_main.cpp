@@ -20,7 +20,7 @@ AudioFactory audioBackend(const std::string& assetsDir) {
     return [assetsDir](Log& log, Registry& registry) -> std::unique_ptr<Audio> {
         auto audio = std::make_unique<OpenAlAudio>(OpenAlAudio::builtSoundsDir(), log);
         std::string error, clips = assetsDir + "/audio/clips.json";
-        if (std::filesystem::exists(clips) && !audio->loadClipTable(clips, error)) log.write(error);
+        if (std::error_code ec; std::filesystem::exists(clips, ec) && !audio->loadClipTable(clips, error)) log.write(error);
         OpenAlAudio::registerComponents(registry);
         return audio;
     };

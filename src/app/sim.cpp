@@ -8,8 +8,10 @@
 
 #include "app/game_components.h"
 #include "app/physics_choice.h"
+#include "common/json_depth.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/scene/field_ops.h"
+#include "engine/scene/scene_files.h"
 #include "common/rotation.h"
 
 using nlohmann::json;
@@ -147,6 +149,11 @@ const std::vector<Command> kCommands = {
     {"timeScale", {}},     {"sceneName", {}},
 };
 
+// A line's count of frames fits an int; far more would be a typing slip, not a run.
+constexpr double kMostFrames = 2147483647.0;
+// Commands nest a few levels at most (a binding argument inside "args").
+constexpr std::size_t kMaxLineNesting = 32;
+
 class Sim {
 public:
     Sim(const SimOptions& o, std::ostream& out, std::ostream& err)
@@ -171,6 +178,8 @@ public:
             ++line_;
             auto first = text.find_first_not_of(" \t\r");
             if (first == std::string::npos) continue;
+            if (jsonNesting(text, kMaxLineNesting + 1) > kMaxLineNesting)
+                return fail("nested deeper than " + std::to_string(kMaxLineNesting) + " levels");
             json j = json::parse(text, nullptr, false);
             if (j.is_discarded()) return fail("bad JSON");
             if (!j.is_object()) return fail("expected a JSON object");
@@ -259,19 +268,25 @@ private:
 
         if (k == "scene") {
             if (!v.is_string()) return bad("\"scene\" must be a scene name");
-            const std::string file = platform_.engine().files().assetsDir() + "/scenes/" + v.get<std::string>() + ".json";
-            if (!std::filesystem::is_regular_file(file)) return bad("no scene \"" + v.get<std::string>() + "\" (" + file + ")");
+            const std::string& name = v.get_ref<const std::string&>();
+            if (!SceneFiles::isAssetName(name)) return bad("\"" + name.substr(0, 80) + "\" is not a scene name");
+            const std::string file = platform_.engine().files().scenePath(name);
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) return bad("no scene \"" + name + "\" (" + file + ")");
             pendingScene_ = v.get<std::string>();
             pendingSceneLine_ = line_;
             engine_.loadScene(pendingScene_);
             return true;
         }
         if (k == "frames") {
-            if (!v.is_number_integer() || v.get<long>() < 0) return bad("\"frames\" must be a whole number >= 0");
+            if (!v.is_number_integer() || v.get<double>() < 0 || v.get<double>() > kMostFrames)
+                return bad("\"frames\" must be a whole number from 0 to " + std::to_string(long(kMostFrames)));
             return frames(v.get<long>());
         }
         if (k == "seconds") {
-            if (!v.is_number() || v.get<double>() < 0) return bad("\"seconds\" must be a number >= 0");
+            const double most = kMostFrames * double(dt_);
+            if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= most))
+                return bad("\"seconds\" must be a number from 0 to " + std::to_string(std::lround(most)));
             return frames(std::lround(v.get<double>() / dt_));
         }
         if (k == "call") {

@@ -71,7 +71,13 @@ std::string formatNumber(double value, std::string_view format) {
     return {buf, static_cast<size_t>(n)};
 }
 
+namespace {
+double clockPart(double v, double most) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, most); }
+}  // namespace
+
 int timeTextTo(char* out, int capacity, double minutes, double seconds) {
+    minutes = clockPart(minutes, kClockMaxMinutes);
+    seconds = clockPart(seconds, 60);
     Writer w{out, capacity};
     writeNumber(w, minutes, "00");
     w.put(":");
@@ -80,7 +86,7 @@ int timeTextTo(char* out, int capacity, double minutes, double seconds) {
 }
 
 std::string timeText(double minutes, double seconds) {
-    char buf[2 * kNumberTextCapacity];
+    char buf[16];
     const int n = timeTextTo(buf, sizeof buf, minutes, seconds);
     return {buf, static_cast<size_t>(n)};
 }
