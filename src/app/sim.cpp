@@ -377,8 +377,15 @@ private:
             if (!j.contains("value")) return bad("\"set\" needs a \"value\"");
             ImmediateRefs refs(*engine_.scene(), platform_.registry());
             std::string err;
+            const json before = fieldops::toJson(f->type, f->address(c));
+            const bool heldBefore = c->fieldFault().empty();
             if (!fieldops::fromJson(f->type, f->address(c), j["value"], refs, &platform_.audio(), err))
                 return bad(c->type().name + "." + name + ": " + err);
+            if (std::string fault = c->fieldFault(); heldBefore && !fault.empty()) {
+                // What ran before still runs; the component never sees the broken value.
+                fieldops::fromJson(f->type, f->address(c), before, refs, &platform_.audio(), err);
+                return bad(c->type().name + "." + name + " refused on \"" + o->path() + "\": " + fault);
+            }
             return true;
         }
         if (k == "active") {

@@ -316,6 +316,32 @@ TEST(Sim, ABadLineStopsTheRunWithItsNumberAndStatusTwo) {
     EXPECT_NE(broken.err.find("NoSuchComponent"), std::string::npos) << broken.err;
 }
 
+TEST(Sim, SetWhileRunningObeysTheChecksTheTruckStartsWith) {
+    SimOptions o;
+    o.assetsDir = RIGPARK_ASSETS;
+    o.memoryPrefs = true;
+    const std::vector<std::string> ready = {R"({"scene":"Escenario"})", R"({"frames":3})"};
+    auto set = [&](const std::string& value) {
+        std::vector<std::string> lines = ready;
+        lines.push_back(R"({"set":"#Player","component":"ControlVehiculo","field":"marchaActual","value":)" + value + "}");
+        lines.push_back(R"({"frames":2})");
+        lines.push_back(R"({"get":"#Player","component":"ControlVehiculo","field":"marchaActual"})");
+        return runScript(lines, o);
+    };
+    // A gear of the truck's table is taken as it would be from the file...
+    SimResult fine = set("1");
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_EQ(fine.out, std::vector<std::string>{line(5, "1")});
+    // ...one past it indexed the gear ratios out of bounds on the next drive step.
+    for (const char* value : {"1000", "-1"}) {
+        SimResult r = set(value);
+        EXPECT_EQ(r.status, 2) << value;
+        EXPECT_EQ(r.out, std::vector<std::string>{}) << value;
+        EXPECT_EQ(r.err.rfind("line 3: ControlVehiculo.marchaActual refused", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("is not a gear"), std::string::npos) << r.err;
+    }
+}
+
 int shell(const std::string& command) {
     int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
