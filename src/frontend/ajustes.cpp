@@ -171,6 +171,8 @@ void Ajustes::_Sonido() {
     if (_Reproductor) {
         AudioSource* audio = _Reproductor->RecursoAudio;
         if (sonidoActual == 0) {
+            // Off stays off: a player left on would start its next clip when this one's time is up.
+            _Reproductor->setEnabled(false);
             if (audio) audio->pause();
         } else if (sonidoActual == 1) {
             _Reproductor->setEnabled(true);
