@@ -137,8 +137,8 @@ TEST(NivelE2E, ParkLevelOneThenNextLevelThenMenu) {
     EXPECT_GT(run, 15);
 
     // Next level reloads the driving scene with level 2.
-    sim.send({{"press", "Interfaz/VentanaFinal/Siguiente"}});
-    sim.send({{"release", "Interfaz/VentanaFinal/Siguiente"}});
+    sim.send({{"press", "Interfaz/VentanaFinal/Completado/Siguiente"}});
+    sim.send({{"release", "Interfaz/VentanaFinal/Completado/Siguiente"}});
     sim.send({{"frames", 2}});
     EXPECT_EQ(sim.ask({{"prefs", {"nivelActual"}}})["nivelActual"], 2);
     EXPECT_TRUE(active(sim, "Interfaz/VentanaCarga"));
@@ -157,7 +157,9 @@ TEST(NivelE2E, ParkLevelOneThenNextLevelThenMenu) {
 
 TEST(NivelE2E, TimeLimitZeroFailsAfterTheEngineStart) {
     SimProcess sim({"--memory-prefs"});
-    sim.send({{"setInt", {{"primerPartida", 5}, {"nivelActual", 1}, {"nivelDisponible", 2}, {"premium", 40}}}});
+    sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 1}, {"nivelDisponible", 2},
+                          {"premium", 40}}}});
+    sim.send({{"setReal", {{"minuto1", 2.4}, {"segundo1", 40.6}}}});
     sim.send({{"scene", "Escenario"}});
     sim.send({{"seconds", 1.2}});
     sim.send({{"set", "Escenario"}, {"component", "ControlParqueo"}, {"field", "tiempoLimite"}, {"value", 0}});
@@ -171,5 +173,19 @@ TEST(NivelE2E, TimeLimitZeroFailsAfterTheEngineStart) {
     EXPECT_TRUE(sim.ask({{"get", "#Player"}, {"component", "RigidBody"}, {"field", "isKinematic"}}));
     EXPECT_FALSE(enabled(sim, "Escenario", "ControlParqueo"));
     EXPECT_EQ(sim.ask({{"prefs", {"premium"}}})["premium"], 40);
+    EXPECT_EQ(sim.ask({{"text", "Interfaz/VentanaFinal/MejorTiempo"}}), " 02:41");
+
+    // Level 2 is still locked: where the success board has its next-level button, a press finds
+    // nothing, and the board offers only the retry and the menu.
+    sim.send({{"press", "Interfaz/VentanaFinal/Completado/Siguiente"}});
+    sim.send({{"release", "Interfaz/VentanaFinal/Completado/Siguiente"}});
+    sim.send({{"frames", 3}});
+    EXPECT_EQ(sim.ask({{"prefs", {"nivelActual"}}})["nivelActual"], 1);
+    EXPECT_FALSE(active(sim, "Interfaz/VentanaCarga"));
+    sim.send({{"press", "Interfaz/VentanaFinal/Reiniciar"}});
+    sim.send({{"release", "Interfaz/VentanaFinal/Reiniciar"}});
+    sim.send({{"frames", 3}});
+    EXPECT_TRUE(active(sim, "Interfaz/VentanaCarga"));
+    EXPECT_EQ(sim.ask({{"prefs", {"nivelActual"}}})["nivelActual"], 1);
     EXPECT_EQ(sim.finish(), 0) << sim.errors();
 }

@@ -94,6 +94,8 @@ def windows():
     esc = lambda op: bind(E, "Escenario", op)
     big_button = lambda name, s, x, y, op, colour="#2a9d8f": obj(name, [
         layout(x, y, 190, 70), image(colour), button([esc(op)])], [label("Texto", s, 0, 0, 190, 60, 28, "#f1faee")])
+    board = lambda name, title, colour, extra: obj(name, [layout(stretch=((0, 0), (1, 1)), ray=False)], [
+        label("Titulo", title, 0, 165, 600, 80, 56, colour)] + extra, shown=False)
     return [
         obj("Pausa", [layout(70, -60, 84, 84, anchor=(0, 1)), image("#f1faee", "pause"), button([esc("_Pausar")])]),
         obj("Cronometro", [layout(0, -42, 260, 64, anchor=(0.5, 1), ray=False), image("#1d3557aa")], [
@@ -109,15 +111,17 @@ def windows():
             big_button("Menu", "Menú", 0, -130, "_Salir", "#e76f51"),
         ], shown=False),
         panel("VentanaFinal", 0, 0, 680, 460, "#1d3557ee", [
-            label("Completado", "¡Aparcado!", 0, 165, 600, 80, 56, "#2a9d8f", shown=False),
-            label("Fallido", "Tiempo agotado", 0, 165, 600, 80, 56, "#e63946", shown=False),
+            # Each board carries its title and the ways on that only it offers: after a failure the
+            # next level may still be locked, so only the success board leads there.
+            board("Completado", "¡Aparcado!", "#2a9d8f",
+                  [big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel")]),
+            board("Fallido", "Tiempo agotado", "#e63946", []),
             label("EtiquetaTiempo", "Tiempo", -120, 80, 240, 50, 32, "#f1faee"),
             label("TiempoActual", " 00:00", 120, 80, 240, 50, 36, "#f1faee"),
             label("EtiquetaMejor", "Mejor", -120, 25, 240, 50, 32, "#f1faee"),
             label("MejorTiempo", " 00:00", 120, 25, 240, 50, 36, "#f1faee"),
             label("EtiquetaBonus", "Monedas", -120, -30, 240, 50, 32, "#f1faee"),
             label("Bonus", " 0", 120, -30, 240, 50, 36, "#e9c46a"),
-            big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel"),
             big_button("Reiniciar", "Reiniciar", 0, -150, "_Reiniciar", "#e9c46a"),
             big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
         ], shown=False),
