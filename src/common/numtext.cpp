@@ -75,13 +75,21 @@ namespace {
 double clockPart(double v, double most) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, most); }
 }  // namespace
 
+ShownTime shownTime(double minutes, double seconds) { return {std::round(minutes), std::round(seconds)}; }
+
+int compareShown(ShownTime a, ShownTime b) {
+    if (a.minutes != b.minutes) return a.minutes < b.minutes ? -1 : b.minutes < a.minutes ? 1 : 0;
+    return a.seconds < b.seconds ? -1 : b.seconds < a.seconds ? 1 : 0;
+}
+
 int timeTextTo(char* out, int capacity, double minutes, double seconds) {
     minutes = clockPart(minutes, kClockMaxMinutes);
     seconds = clockPart(seconds, 60);
     Writer w{out, capacity};
-    writeNumber(w, minutes, "00");
+    const ShownTime t = shownTime(minutes, seconds);
+    writeNumber(w, t.minutes, "00");
     w.put(":");
-    writeNumber(w, seconds, "00");
+    writeNumber(w, t.seconds, "00");
     return w.finish();
 }
 
