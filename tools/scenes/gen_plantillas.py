@@ -2,11 +2,11 @@
 
 The rigid truck is about 9.6 m long and 2.55 m wide on three axles (6x4), 12 t; its colliders sit on
 the rig layer so the chase camera's casts ignore them. The hitch at the rear takes a centre-axle
-trailer by its drawbar; the truck carries its own release button."""
+trailer by its drawbar; the cockpit's trailer controls find it on the spawned truck."""
 import json
 import os
 
-from ui import bind, button, image, label, layout, obj
+from ui import obj
 
 RIG, TRIGGER = 2, 4
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "templates")
@@ -79,12 +79,19 @@ def camion0():
         obj("PivotCamara", tag="PivotCamara", position=[0, 2.6, 0]),
         obj("SonidoMotor", [{"type": "AudioSource", "clip": "motor", "loop": True}]),
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
-        obj("Interfaz", [{"type": "Canvas", "sortOrder": 1}], [
-            obj("Soltar", [layout(0, 48, 230, 64, anchor=(0.5, 0)), image("#264653cc"),
-                           button([bind("Quinta", "Enganche", "_SoltarTrailer")])],
-                [label("Texto", "Soltar remolque", 0, 0, 230, 56, 24, "#f1faee")]),
-        ]),
     ] + ruedas + modelos, tag="Player")
+
+
+def legs(z, reach):
+    """The support legs: `Soporte` moves along its parent's up axis, at local height 0 (as authored,
+    the trailer standing) its feet are on the ground, and the leg routine raises it 0.4 m. `reach` is
+    the height of the chassis underside above the ground when the trailer stands level."""
+    leg = lambda name, x: visual(name, [x, -reach / 2, 0], [0.14, reach, 0.14], "#6c757d")
+    foot = lambda name, x: visual(name, [x, -reach + 0.03, 0], [0.3, 0.06, 0.3], "#495057")
+    return obj("Patas", children=[obj("Soporte", children=[
+        leg("PataI", -0.6), leg("PataD", 0.6), foot("Pie", -0.6), foot("PieD", 0.6),
+        visual("Travesano", [0, -reach * 0.6, 0], [1.2, 0.08, 0.08], "#6c757d"),
+    ])], position=[0, reach, z])
 
 
 def remolque0():
@@ -93,7 +100,7 @@ def remolque0():
         {"type": "RigidBody", "mass": 4500, "linearDamping": 0.02, "angularDamping": 0.05},
         {"type": "Joint", "anchor": [0, 0.9, 5.6], "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
          "angularXMotion": "Limited", "angularYMotion": "Free", "angularZMotion": "Limited"},
-        {"type": "Remolque", "Soporte": "Soporte", "CentroDeMasa": "CentroDeMasa",
+        {"type": "Remolque", "Soporte": "Patas/Soporte", "CentroDeMasa": "CentroDeMasa",
          "ColisionRueda": [r["name"] for r in ruedas], "ModeloRueda": [m["name"] for m in modelos]},
     ], [
         box("Caja", [0, 2.45, 0], [2.55, 2.7, 7.0], "#457b9d", tag="Remolque"),
@@ -101,7 +108,7 @@ def remolque0():
         box("Lanza", [0, 0.9, 4.5], [0.25, 0.2, 2.0], "#3a3a3a", tag="Remolque"),
         box("Enganche", [0, 0.9, 5.6], [0.3, 0.3, 0.3], "#e9c46a", tag="enganche"),
         box("Cola", [0, 1.6, -3.55], [2.0, 0.8, 0.1], "#2b2d42", tag="Reversa"),
-        obj("Soporte", children=[visual("Pata", [0, -0.45, 0], [0.15, 0.9, 0.15], "#6c757d")], position=[0, 0.9, 4.0]),
+        legs(z=3.0, reach=0.85),
         obj("CentroDeMasa", position=[0, 1.4, 0.3]),
     ] + ruedas + modelos)
 
