@@ -2,13 +2,32 @@
 import json
 import os
 
+from catalogo import CAMIONES, huella
 from niveles import ground, level_layout, map_object
 from ui import bind, button, image, label, layout, obj, panel, trigger
-from zona import zona
+from zona import HOLGURAS, zona_para
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-TRUCKS = ["camiones/camion0"]
-ZONES = ["zonas/zona_camion0"]
+TRUCKS = [c["plantilla"] for c in CAMIONES]
+# The scene's default zones (the truck alone, easy margins); levels name their own.
+ZONES = [f"zonas/zona_camion{t}" for t in range(len(CAMIONES))]
+
+
+def zone_template(t, con_remolque, clase):
+    return f"zonas/camion{t}_{'remolque_' if con_remolque else ''}{clase}"
+
+
+def zone_templates():
+    """Every zone template: per truck, alone or with its trailer, per margin class."""
+    out = {}
+    for t, c in enumerate(CAMIONES):
+        for con_remolque in (False, True):
+            largo, _ = huella(c, con_remolque)
+            for clase in HOLGURAS:
+                nombre = zone_template(t, con_remolque, clase)
+                out[nombre] = zona_para(f"ZonaCamion{t}", largo, clase)
+        out[ZONES[t]] = out[zone_template(t, False, "facil")]
+    return out
 E = "Escenario"
 UI = "Interfaz"
 MANDO = f"{UI}/VentanaMando"
@@ -225,6 +244,5 @@ def write(path, data):
 
 if __name__ == "__main__":
     write(os.path.join(ROOT, "scenes", "Escenario.json"), scene())
-    # Rig footprint about 9.6 x 2.55 m; an easy margin of 1.5 m in length and 1 m in width.
-    write(os.path.join(ROOT, "templates", "zonas", "zona_camion0.json"),
-          zona("ZonaCamion0", length=11.1, width=3.55, corner_x=1.0, corner_z=3.9))
+    for nombre, plantilla in zone_templates().items():
+        write(os.path.join(ROOT, "templates", nombre + ".json"), plantilla)
