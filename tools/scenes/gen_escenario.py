@@ -102,10 +102,12 @@ def trailer_controls():
         {"type": "MandoRemolque", "BotonSoltar": f"{path}/Soltar", "Avisos": [f"{path}/{n}" for n, _, _ in notices],
          "Sonido": path, "SonidoEnganche": "enganche", "SonidoSuelta": "suelta"},
     ], [
-        obj("Soltar", [layout(0, 48, 260, 64, anchor=(0.5, 0)), image("#264653cc"),
+        # Between the steering and the gear selector, clear of both.
+        obj("Soltar", [layout(-20, 48, 220, 64, anchor=(0.5, 0)), image("#264653cc"),
                        button([bind(path, "MandoRemolque", "_SoltarTrailer")])],
-            [label("Texto", "Soltar remolque", 0, 0, 260, 56, 24, "#f1faee")], shown=False),
-    ] + [panel(n, 0, 130, 620, 56, "#1d3557dd", [label("Texto", t, 0, 0, 600, 50, 26, c)], anchor=(0.5, 0),
+            [label("Texto", "Soltar remolque", 0, 0, 220, 56, 22, "#f1faee")], shown=False),
+        # Over the view, under the hold countdown, where no control lies.
+    ] + [panel(n, 0, -260, 560, 56, "#1d3557dd", [label("Texto", t, 0, 0, 540, 50, 26, c)], anchor=(0.5, 1),
                shown=False, ray=False) for n, t, c in notices])
 
 
