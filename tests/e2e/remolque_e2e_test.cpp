@@ -151,4 +151,26 @@ TEST_F(RemolqueE2E, CoupleTowReleaseAtRestAndDriveAway) {
     EXPECT_EQ(sim.finish(), 0) << sim.errors();
 }
 
+// Reversing on full lock folds the rig until the drawbar's stop holds it: the trailer never swings
+// through the truck (the two bodies do not collide with each other).
+TEST_F(RemolqueE2E, JackknifeStopsAtTheDrawbarLimit) {
+    loadTrailerLevel();
+    startEngine();
+    click(kMando + "PanelCajaMarcha/Abajo");  // N -> R
+    ASSERT_TRUE(creep(3, 20, [&] { return coupled(); }));
+    hold("PanelFlecha/Izquierda", true);
+    double widest = 0;
+    for (int i = 0; i < 80; ++i) {
+        double v = kmh();
+        hold("Acelerador", v < 5);
+        seconds(0.1);
+        const double truck = pose("#Player")["angles"][1], trailer = pose(trailer_)["angles"][1];
+        widest = std::max(widest, std::abs(std::remainder(truck - trailer, 360.0)));
+    }
+    EXPECT_GT(widest, 60) << "the rig never folded";
+    EXPECT_LT(widest, 80);
+    EXPECT_TRUE(attached());
+    EXPECT_EQ(sim.finish(), 0) << sim.errors();
+}
+
 }  // namespace

@@ -163,8 +163,11 @@ def remolque(t):
     numero = t["plantilla"].split("remolque")[-1]
     return obj(f"Remolque{numero}", [
         {"type": "RigidBody", "mass": t["masa"], "linearDamping": 0.02, "angularDamping": 0.05},
+        # The swing stops short of the truck: the two bodies do not collide, so a jackknife past this
+        # would pass the trailer through the truck.
         {"type": "Joint", "anchor": anchor, "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
-         "angularXMotion": "Limited", "angularYMotion": "Free", "angularZMotion": "Limited"},
+         "angularXMotion": "Limited", "angularYMotion": "Limited", "angularZMotion": "Limited",
+         "angularYLimit": 75 if lanza else 85},
         {"type": "Remolque", "Soporte": "Patas/Soporte", "CentroDeMasa": "CentroDeMasa",
          "ColisionRueda": [r["name"] for r in ruedas], "ModeloRueda": [m["name"] for m in modelos]},
     ], partes + ruedas + modelos)
