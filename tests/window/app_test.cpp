@@ -76,6 +76,9 @@ TEST(LaunchOptions, ParsesTheCommandLine) {
         {"seed not a number", {"--seed", "x"}, false, "--seed"},
         {"a script takes its own screenshots", {"--script", "s.jsonl", "--screenshot", "a.png"}, false, "exclude"},
         {"help", {"--help"}, true, ""},
+        {"a replay", {"--replay", "12"}, true, ""},
+        {"a replay of no level", {"--replay", "uno"}, false, "--replay needs a level number"},
+        {"a negative replay", {"--replay", "-1"}, false, "--replay needs a level number"},
     };
     for (const ArgsCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,6 +98,9 @@ TEST(LaunchOptions, ParsesTheCommandLine) {
     ASSERT_TRUE(parseLaunchOptions({}, d, error));
     EXPECT_EQ(d.scene, "Menu");
     EXPECT_EQ(d.frames, -1);
+    EXPECT_EQ(d.replay, -1);
+    ASSERT_TRUE(parseLaunchOptions({"--replay", "7"}, o, error));
+    EXPECT_EQ(o.replay, 7);
     LaunchOptions s;
     ASSERT_TRUE(parseLaunchOptions({"--script", "-", "--dt", "0.02", "--seed", "7", "--size", "320x200"}, s, error));
     EXPECT_EQ(s.script, "-");
