@@ -37,6 +37,8 @@ public:
 
     // Drops the prototypes cached for a scene that is going away.
     void forget(const Scene& scene);
+    // Drops every template file read so far, so the next use reads them again (they changed on disk).
+    void forgetTemplates() { templates_.clear(); }
 
     // Scene and template names are paths below their folder; anything reaching outside it (or too
     // long for a file name) is refused before the file system sees it.
