@@ -46,8 +46,17 @@ public:
     StreamedScenes(const std::string& assets, const std::function<void(Registry&)>& types)
         : platform_(HeadlessOptions{assets, "", true, 1}, types) {}
 
-    std::unique_ptr<Scene> fresh() {
-        auto s = std::make_unique<Scene>("Prueba", platform_.engine().services());
+    // The loader caches prototypes per scene address; a scene going away takes its entries along.
+    struct Forget {
+        SceneFiles* files;
+        void operator()(Scene* s) const {
+            files->forget(*s);
+            delete s;
+        }
+    };
+    std::unique_ptr<Scene, Forget> fresh() {
+        std::unique_ptr<Scene, Forget> s(new Scene("Prueba", platform_.engine().services()),
+                                         Forget{&platform_.engine().files()});
         s->internals().registry = &platform_.registry();
         return s;
     }
