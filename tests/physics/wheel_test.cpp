@@ -69,6 +69,36 @@ TEST(FrictionCurve, RisesToExtremumThenSettlesOnAsymptote) {
     EXPECT_NEAR(stiff.evaluate(0.4f), 2.0f, 1e-4f);
 }
 
+// The tyre's implicit slip is the first sign change of s - target + gain · curve(s / d): found here
+// by a fine scan, against the solver's closed forms and bisection, over gains from a light car to a
+// loaded truck wheel and slips on every part of the curve.
+TEST(FrictionCurve, ImplicitSlipIsTheFirstRootOfTheSubstepBalance) {
+    const FrictionCurve curves[] = {{0.4f, 1.0f, 0.8f, 0.5f, 1.0f}, {0.2f, 1.0f, 0.5f, 0.75f, 1.0f}, {0.1f, 1.2f, 0.15f, 0.3f, 0.8f}};
+    int onFallingPart = 0;
+    for (const FrictionCurve& c : curves)
+        for (float gain : {0.0f, 0.05f, 0.5f, 2.25f, 6.0f})
+            for (float d : {0.5f, 2.0f, 14.0f})
+                for (float target : {0.0f, 0.01f, 0.15f, 0.5f, 1.0f, 3.0f, 9.0f}) {
+                    auto g = [&](float s) { return s - target + gain * c.evaluate(s / d); };
+                    float reference = target;
+                    const int n = 20000;
+                    for (int i = 1; i <= n; ++i) {
+                        const float s = target * static_cast<float>(i) / n;
+                        if (g(s) >= 0) {
+                            reference = s;
+                            break;
+                        }
+                    }
+                    const float got = c.implicitSlip(target, gain, d);
+                    EXPECT_NEAR(got, reference, 1e-4f + 6e-5f * target)
+                        << "target " << target << " gain " << gain << " d " << d << " extremum " << c.extremumSlip;
+                    EXPECT_GE(g(got), -1e-3f * (1 + target));
+                    const float t = got / d;
+                    onFallingPart += (t > c.extremumSlip && t < c.asymptoteSlip) ? 1 : 0;
+                }
+    EXPECT_GT(onFallingPart, 0) << "the table reaches the curve's falling part";
+}
+
 // ---------------------------------------------------------------------------------------------
 
 struct RestCase {
