@@ -374,3 +374,71 @@ TEST(Wheel, PoseFollowsSuspensionSteerAndSpin) {
     EXPECT_NE(front->spinAngle(), 0.0f);
     EXPECT_GT(front->angularVelocity(), 0.0f);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Parked rigs: they settle, hold and fall asleep like any resting body, braked or on free wheels.
+
+struct ParkCase {
+    const char* name;
+    float slopePercent;
+    float brakePerWheel;
+    bool car;
+    bool trailer;
+};
+
+class ParkedRig : public ::testing::TestWithParam<ParkCase> {};
+
+TEST_P(ParkedRig, SettlesAndSleeps) {
+    const ParkCase& c = GetParam();
+    PhysicsWorld world;
+    makeGround(world, 400, 40, c.slopePercent);
+    const Quat pose = yawPitch(0, slopePitch(c.slopePercent));
+    Vehicle v = c.car ? makeCar(world, {0, 0.05f, 0}, pose) : makeTruck(world, {0, 0.05f, 0}, pose);
+    Trailer t;
+    if (c.trailer) t = makeTrailer(world, v);
+    v.brake(c.brakePerWheel);
+    run(world, 1.0f);
+    const Vec3 settled = v.body->position();
+    float sleptAt = -1;
+    for (int i = 0; i < 350 && sleptAt < 0; ++i) {
+        world.step();
+        if (v.body->isSleeping() && (!c.trailer || t.vehicle.body->isSleeping())) sleptAt = 1.0f + static_cast<float>(i + 1) * kGameStep;
+    }
+    ASSERT_GE(sleptAt, 0) << "still awake after 8 s at " << v.body->velocity().length() << " m/s";
+    EXPECT_LT(sleptAt, 4.0f);
+    EXPECT_LT((v.body->position() - settled).length(), 0.01f) << "no creep while settling";
+    for (Wheel* w : v.wheels) EXPECT_TRUE(w->isHolding());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParkedRig,
+                         ::testing::Values(ParkCase{"CarFreeWheelsFlat", 0, 0, true, false},
+                                           ParkCase{"CarBrakedOnSlope", 8, 500, true, false},
+                                           ParkCase{"TruckFreeWheelsFlat", 0, 0, false, false},
+                                           // Rolling resistance (1 %) holds free wheels on a gentler slope.
+                                           ParkCase{"TruckFreeWheelsOnAGentleSlope", 0.5f, 0, false, false},
+                                           ParkCase{"TruckBrakedOnSlope", 10, 4000, false, false},
+                                           ParkCase{"TruckAndTrailerBrakedOnSlope", 5, 4000, false, true}),
+                         byName);
+
+// A braked truck pushed harder than its brakes hold (13.3 kN against 16 kN) starts to move: each wheel
+// leaves the hold once and stays out, instead of flicking in and out at the hold speed.
+TEST(ParkedRig, PushedPastItsBrakesLeavesTheHoldOnce) {
+    PhysicsWorld world;
+    makeGround(world, 400, 40);
+    Vehicle truck = makeTruck(world, {0, 0.05f, -150});
+    truck.brake(1000);
+    run(world, 1.0f);
+    const Vec3 start = truck.body->position();
+    std::vector<int> changes(truck.wheels.size(), 0);
+    std::vector<bool> holding(truck.wheels.size(), true);
+    for (int i = 0; i < 400; ++i) {
+        truck.body->addForce(truck.forward() * 16000.0f);
+        world.step();
+        for (std::size_t k = 0; k < truck.wheels.size(); ++k) {
+            changes[k] += truck.wheels[k]->isHolding() != holding[k] ? 1 : 0;
+            holding[k] = truck.wheels[k]->isHolding();
+        }
+    }
+    EXPECT_GT(planar(truck.body->position(), start), 2.0f) << "the push is more than the brakes hold";
+    for (std::size_t k = 0; k < truck.wheels.size(); ++k) EXPECT_LE(changes[k], 2) << "wheel " << k;
+}

@@ -59,8 +59,8 @@ bool rayTriangle(const btVector3& from, const btVector3& d, const btVector3& a, 
                  float maxFraction, float& fraction, btVector3& normal);
 
 // Segment from `a` to `a + d` against a box of half extents `e` centred on the origin: the entry
-// fraction below `maxFraction` and the entry face's normal. A segment starting inside misses, as a
-// convex cast does.
+// fraction below `maxFraction` and the entry face's normal. A segment starting inside misses (a
+// wheel whose mount is inside a wall is not standing on it).
 bool rayBox(const btVector3& a, const btVector3& d, const btVector3& e, float maxFraction, float& fraction,
             btVector3& normal);
 bool raySphere(const btVector3& a, const btVector3& d, float radius, float maxFraction, float& fraction,
