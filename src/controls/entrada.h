@@ -3,8 +3,13 @@
 // rendered frame, keeps the gear selector, runs the ignition (4 s to start, 3 s to stop) and writes
 // the speed and gear read-outs. Lives on the scenario controller (tag "Escenario").
 //
-// Frame order: [keyboard / gamepad] -> ignition button shown at 2 km/h or less -> _Conducir (the
+// Frame order: ignition button shown at 2 km/h or less -> [keyboard / gamepad] -> _Conducir (the
 // truck's calling order) -> _FuncionCamara (touch look) -> _Telemetria.
+//
+// Two rules hold whatever the scene or the order of presses: no drive torque reaches the wheels
+// while the engine is off or the selector is in neutral or park, and a held throttle pedal drives
+// in the direction of the gear selected now, never in the one it was pressed in.
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -20,6 +25,8 @@ class ControlVehiculo;
 class SonidoVehiculo;
 class Volante;
 class Entrada;
+class Repeticion;
+enum class EventoEntrada : std::uint8_t;
 
 // Steps other subsystems add to the driver input at its named points. Each owner fills its slot
 // when it starts (both owners live on the same object as Entrada); an empty slot is skipped.
@@ -82,6 +89,16 @@ public:
 
     // Commands from a keyboard or gamepad, acted on at their edges as the matching cockpit control.
     void aplicarMando(const MandoConduccion& m);
+    // A recorded cockpit event, as the matching control would have done it.
+    void aplicarEvento(EventoEntrada e);
+
+    // Whether the ignition key can be turned now: shown (2 km/h or less) and not mid start or stop.
+    bool llaveDisponible() const;
+
+    // Keys steer gradually, as hands turn a wheel: seconds from centre to full lock, and back.
+    static constexpr float kSegundosAlTope = 0.6f;
+    static constexpr float kSegundosAlCentro = 0.4f;
+    static float rampaVolante(float actual, float objetivo, float dt);
 
     // started, stopped, stopping / arrow pressed, starting / neutral, released.
     static std::vector<Color> coloresPorDefecto();
@@ -92,6 +109,13 @@ private:
     void _FuncionCamara();
     void _Telemetria();
     void _ControlTeclado();
+    void girarConMando(const MandoConduccion& m, const MandoConduccion& antes);
+    // False when the event must not act (a replay is playing); otherwise it is recorded.
+    bool registrar(EventoEntrada e);
+    bool reproduciendo() const;
+    bool botonPulsable(const Button* b) const;
+    // The throttle command the pedal gives in the selector's present entry.
+    float mandoAcelerador() const;
     Sequence _Encender();
     Sequence _Apagar();
 
@@ -102,4 +126,11 @@ private:
     void botonActivo(std::size_t cual, bool activo);
 
     MandoConduccion mandoPrevio_;
+    Repeticion* repeticion_ = nullptr;  // the run recorder on the same object, if any
+    // The throttle pedal is down and has not been cancelled by the brake since it was pressed.
+    bool pedalAcelerador_ = false;
+    // The keyboard or stick owns the steering command (keys still ramping back count).
+    bool mandoGira_ = false;
+    float giroMando_ = 0;
+    bool rampaTeclas_ = false;  // giroMando_ is a key ramp (still returning after release)
 };

@@ -2,6 +2,7 @@
 // The parking controller: decides from six trigger flags when the rig is parked, runs the hold
 // countdown, the level stopwatch and its limit, pays the bonus, records the best time, opens the
 // next level and shows the result window.
+#include <functional>
 #include <vector>
 
 #include "platform/rendering.h"
@@ -43,6 +44,9 @@ public:
     Text* MejorTiempo = nullptr;
     float retraso = 0;
 
+    // Runs at the end of a completed level, after everything the finish writes (the run recorder).
+    std::function<void()> alCompletar;
+
     void awake() override;
     void start() override;
     void fixedUpdate() override;
@@ -58,5 +62,6 @@ private:
     void _Bonus();
     void _ConfirmaNivel();
     void colorMarca(int entry);
+    void mostrarMejor();
     void pausarSonidosCamion();
 };

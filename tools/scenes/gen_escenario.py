@@ -2,13 +2,32 @@
 import json
 import os
 
+from catalogo import CAMIONES, huella
 from niveles import ground, level_layout, map_object
 from ui import bind, button, image, label, layout, obj, panel, trigger
-from zona import zona
+from zona import HOLGURAS, zona_para
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-TRUCKS = ["camiones/camion0"]
-ZONES = ["zonas/zona_camion0"]
+TRUCKS = [c["plantilla"] for c in CAMIONES]
+# The scene's default zones (the truck alone, easy margins); levels name their own.
+ZONES = [f"zonas/zona_camion{t}" for t in range(len(CAMIONES))]
+
+
+def zone_template(t, con_remolque, clase):
+    return f"zonas/camion{t}_{'remolque_' if con_remolque else ''}{clase}"
+
+
+def zone_templates():
+    """Every zone template: per truck, alone or with its trailer, per margin class."""
+    out = {}
+    for t, c in enumerate(CAMIONES):
+        for con_remolque in (False, True):
+            largo, _ = huella(c, con_remolque)
+            for clase in HOLGURAS:
+                nombre = zone_template(t, con_remolque, clase)
+                out[nombre] = zona_para(f"ZonaCamion{t}", largo, clase)
+        out[ZONES[t]] = out[zone_template(t, False, "facil")]
+    return out
 E = "Escenario"
 UI = "Interfaz"
 MANDO = f"{UI}/VentanaMando"
@@ -68,13 +87,36 @@ def cockpit():
              "BotonPequeño": f"{MANDO}/MapaCerca", "BotonGrande": f"{MANDO}/MapaLejos",
              "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona"}],
             position=[0, 60, 0], rotation=[90, 0, 0]),
+        trailer_controls(),
     ], shown=False)
+
+
+def trailer_controls():
+    """The release button and the notices of the hitch; MandoRemolque shows each only when it applies."""
+    path = f"{MANDO}/Remolque"
+    notices = [("Enganchado", "Remolque enganchado", "#2a9d8f"), ("Bajando", "Bajando las patas...", "#e9c46a"),
+               ("Suelto", "Remolque soltado", "#2a9d8f"),
+               ("Detener", "Detén el camión para soltar el remolque", "#f4a261")]
+    return obj("Remolque", [
+        layout(stretch=((0, 0), (1, 1)), ray=False), {"type": "AudioSource"},
+        {"type": "MandoRemolque", "BotonSoltar": f"{path}/Soltar", "Avisos": [f"{path}/{n}" for n, _, _ in notices],
+         "Sonido": path, "SonidoEnganche": "enganche", "SonidoSuelta": "suelta"},
+    ], [
+        # Between the steering and the gear selector, clear of both.
+        obj("Soltar", [layout(-20, 48, 220, 64, anchor=(0.5, 0)), image("#264653cc"),
+                       button([bind(path, "MandoRemolque", "_SoltarTrailer")])],
+            [label("Texto", "Soltar remolque", 0, 0, 220, 56, 22, "#f1faee")], shown=False),
+        # Over the view, under the hold countdown, where no control lies.
+    ] + [panel(n, 0, -260, 560, 56, "#1d3557dd", [label("Texto", t, 0, 0, 540, 50, 26, c)], anchor=(0.5, 1),
+               shown=False, ray=False) for n, t, c in notices])
 
 
 def windows():
     esc = lambda op: bind(E, "Escenario", op)
     big_button = lambda name, s, x, y, op, colour="#2a9d8f": obj(name, [
         layout(x, y, 190, 70), image(colour), button([esc(op)])], [label("Texto", s, 0, 0, 190, 60, 28, "#f1faee")])
+    board = lambda name, title, colour, extra: obj(name, [layout(stretch=((0, 0), (1, 1)), ray=False)], [
+        label("Titulo", title, 0, 165, 600, 80, 56, colour)] + extra, shown=False)
     return [
         obj("Pausa", [layout(70, -60, 84, 84, anchor=(0, 1)), image("#f1faee", "pause"), button([esc("_Pausar")])]),
         obj("Cronometro", [layout(0, -42, 260, 64, anchor=(0.5, 1), ray=False), image("#1d3557aa")], [
@@ -90,15 +132,17 @@ def windows():
             big_button("Menu", "Menú", 0, -130, "_Salir", "#e76f51"),
         ], shown=False),
         panel("VentanaFinal", 0, 0, 680, 460, "#1d3557ee", [
-            label("Completado", "¡Aparcado!", 0, 165, 600, 80, 56, "#2a9d8f", shown=False),
-            label("Fallido", "Tiempo agotado", 0, 165, 600, 80, 56, "#e63946", shown=False),
+            # Each board carries its title and the ways on that only it offers: after a failure the
+            # next level may still be locked, so only the success board leads there.
+            board("Completado", "¡Aparcado!", "#2a9d8f",
+                  [big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel")]),
+            board("Fallido", "Tiempo agotado", "#e63946", []),
             label("EtiquetaTiempo", "Tiempo", -120, 80, 240, 50, 32, "#f1faee"),
             label("TiempoActual", " 00:00", 120, 80, 240, 50, 36, "#f1faee"),
             label("EtiquetaMejor", "Mejor", -120, 25, 240, 50, 32, "#f1faee"),
             label("MejorTiempo", " 00:00", 120, 25, 240, 50, 36, "#f1faee"),
             label("EtiquetaBonus", "Monedas", -120, -30, 240, 50, 32, "#f1faee"),
             label("Bonus", " 0", 120, -30, 240, 50, 36, "#e9c46a"),
-            big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel"),
             big_button("Reiniciar", "Reiniciar", 0, -150, "_Reiniciar", "#e9c46a"),
             big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
         ], shown=False),
@@ -121,8 +165,10 @@ def levels():
         start, zone, obstacles, trailer = level_layout(i)
         content = obstacles[:]
         if trailer:
+            # At this height the trailer stands level on its wheels and legs, its drawbar at the
+            # height of the truck's hitch.
             content.append({"template": "remolques/remolque0", "name": "Remolque",
-                            "position": [trailer[0], 0.3, trailer[1]], "rotation": [0, trailer[2], 0]})
+                            "position": [trailer[0], 0.0, trailer[1]], "rotation": [0, trailer[2], 0]})
         contenido.append(obj(f"N{i}", children=content or None, shown=False))
         zonas.append(nested_point(f"Zona {i}", zone[0], zone[1], zone[2]))
         if i >= 1:
@@ -166,6 +212,8 @@ def scene():
              "TableroFallido": f"{UI}/VentanaFinal/Fallido", "TextoBonus": f"{UI}/VentanaFinal/Bonus",
              "bonus": [250, 50], "_Color": ["#2a9d8f", "#e9c46a", "#e63946", "#2a9d8f", "#e76f51"],
              "TiempoActual": f"{UI}/VentanaFinal/TiempoActual", "MejorTiempo": f"{UI}/VentanaFinal/MejorTiempo"},
+            # On from the first frame: every frame's delta belongs to the run it records or replays.
+            {"type": "Repeticion"},
         ], tag=E),
         obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400},
                            {"type": "Camara", "enabled": False}], tag="MainCamera", position=[0, 6, -52]),
@@ -200,6 +248,5 @@ def write(path, data):
 
 if __name__ == "__main__":
     write(os.path.join(ROOT, "scenes", "Escenario.json"), scene())
-    # Rig footprint about 9.6 x 2.55 m; an easy margin of 1.5 m in length and 1 m in width.
-    write(os.path.join(ROOT, "templates", "zonas", "zona_camion0.json"),
-          zona("ZonaCamion0", length=11.1, width=3.55, corner_x=1.0, corner_z=3.9))
+    for nombre, plantilla in zone_templates().items():
+        write(os.path.join(ROOT, "templates", nombre + ".json"), plantilla)
