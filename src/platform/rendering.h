@@ -17,6 +17,8 @@ public:
     int depth = 0;              // higher draws later (on top)
     Color clearColor{0.55f, 0.75f, 0.95f, 1};
     bool clearDepthOnly = false;
+    // Bit n set: this camera draws the renderers on layer n. All layers by default.
+    int layerMask = -1;
     // Width over height of the camera's part of the screen; set by the renderer each frame.
     float aspect = 16.0f / 9.0f;
 };
@@ -40,6 +42,9 @@ public:
     Color color{1, 1, 1, 1};  // this object's own material instance
     std::string sharedMaterial;  // when set, the colour comes from that shared material
     bool castShadows = true;
+    // 0 to 31; only cameras whose layer mask has this bit draw it (the minimap's markers live on
+    // a layer of their own, so the main views never show them).
+    int layer = 0;
     void setColor(Color c) { color = c; }
 };
 

@@ -12,6 +12,9 @@ ZONES = ["zonas/zona_camion0"]
 E = "Escenario"
 UI = "Interfaz"
 MANDO = f"{UI}/VentanaMando"
+# The minimap's markers live on a layer of their own that only the minimap camera draws.
+MINIMAP_LAYER = 1
+MAIN_VIEWS = -1 ^ (1 << MINIMAP_LAYER)
 
 
 def point(name, x, z, heading, y=0.0):
@@ -167,18 +170,26 @@ def scene():
              "bonus": [250, 50], "_Color": ["#2a9d8f", "#e9c46a", "#e63946", "#2a9d8f", "#e76f51"],
              "TiempoActual": f"{UI}/VentanaFinal/TiempoActual", "MejorTiempo": f"{UI}/VentanaFinal/MejorTiempo"},
         ], tag=E),
-        obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400},
-                           {"type": "Camara", "enabled": False}], tag="MainCamera", position=[0, 6, -52]),
-        obj("Camara1", [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.5, "farClip": 400}],
+        # The chase camera: 12 to 28 m behind a look-at point over the middle of the rig, so the whole
+        # truck, a trailer behind it and the way ahead stay in view at every distance; it opens
+        # 17 m out, looking 16 degrees down.
+        obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400,
+                            "layerMask": MAIN_VIEWS},
+                           {"type": "Camara", "enabled": False, "sensibilidad": 0.5, "Monto": [0, 16, 170],
+                            "AñadePosicion": [0, 1.0, 0], "montoMinimo": 120, "montoMaximo": 280}],
+            tag="MainCamera", position=[0, 6, -52]),
+        obj("Camara1", [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.5, "farClip": 400,
+                         "layerMask": MAIN_VIEWS},
+                        {"type": "EncuadreVista"}],
             tag="Camara1", position=[0, 45, -70], rotation=[40, 0, 0]),
         obj("Musica", [{"type": "AudioSource"},
                        {"type": "Reproductor", "enabled": False, "RecursoAudio": "Musica",
                         "listaMusica": ["musica_1", "musica_2", "musica_3"]}]),
         obj("Guias", children=[
             obj("Camion", [{"type": "MeshRenderer", "shape": "Arrow", "size": [3, 0.1, 5], "color": "#e63946",
-                            "castShadows": False}]),
+                            "castShadows": False, "layer": MINIMAP_LAYER}]),
             obj("Zona", [{"type": "MeshRenderer", "shape": "Box", "size": [4, 0.1, 11], "color": "#2a9d8f",
-                          "castShadows": False}]),
+                          "castShadows": False, "layer": MINIMAP_LAYER}]),
         ]),
         ground(), zonas, inicio, niveles,
         obj(UI, [{"type": "Canvas"}], [

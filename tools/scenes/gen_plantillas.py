@@ -76,7 +76,7 @@ def camion0():
         obj("Quinta", [{"type": "BoxCollider", "isTrigger": True, "layer": TRIGGER, "size": [1.0, 0.8, 1.4]},
                        {"type": "Enganche"}], position=[0, 0.9, -5.3]),
         obj("CentroDeMasa", position=[0, 1.0, 0.3]),
-        obj("PivotCamara", tag="PivotCamara", position=[0, 2.6, 0]),
+        obj("PivotCamara", tag="PivotCamara", position=[0, 2.6, -1.0]),
         obj("SonidoMotor", [{"type": "AudioSource", "clip": "motor", "loop": True}]),
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
         obj("Interfaz", [{"type": "Canvas", "sortOrder": 1}], [

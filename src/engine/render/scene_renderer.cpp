@@ -206,10 +206,13 @@ void SceneRenderer::addInstance(const MeshRenderer& r, const WorldPose& pose) {
     int shape = static_cast<int>(r.shape);
     if (shape < 0 || shape >= kMeshShapeCount) return;
     Bucket b = c.a < 0.999f ? kTransparent : r.castShadows ? kShadowCasting : kNoShadow;
-    addItem(shape, b, pose, r.size, r.offset, c, 1);
+    // A layer outside 0..31 matches no camera's mask.
+    unsigned bit = r.layer >= 0 && r.layer < 32 ? 1u << r.layer : 0u;
+    addItem(shape, b, pose, r.size, r.offset, c, 1, bit);
 }
 
-void SceneRenderer::addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3 size, Vec3 offset, Color c, float fog) {
+void SceneRenderer::addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3 size, Vec3 offset, Color c, float fog,
+                            unsigned layerBit) {
     Vec3 d = scaleEach(pose.scale, size);
     Vec3 axis[3] = {pose.rotation * Vec3{1, 0, 0}, pose.rotation * Vec3{0, 1, 0}, pose.rotation * Vec3{0, 0, 1}};
     float ds[3] = {d.x, d.y, d.z};
@@ -229,7 +232,7 @@ void SceneRenderer::addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3
     in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
     // Every primitive fits its unit box, so half the box's diagonal bounds it.
     float radius = 0.5f * std::sqrt(ds[0] * ds[0] + ds[1] * ds[1] + ds[2] * ds[2]);
-    buckets_[std::size_t(slot)][bucket].push_back({in, t, radius});
+    buckets_[std::size_t(slot)][bucket].push_back({in, t, radius, layerBit});
 }
 
 void SceneRenderer::addClouds(Vec3 around) {
@@ -298,7 +301,7 @@ struct Frustum {
 
 }  // namespace
 
-void SceneRenderer::cullInto(const Mat4& viewProj, bool castersOnly, ViewRanges& out) {
+void SceneRenderer::cullInto(const Mat4& viewProj, unsigned layerMask, bool castersOnly, ViewRanges& out) {
     Frustum f(viewProj);
     for (int s = 0; s < kShapeSlots; ++s)
         for (int b = 0; b < kBucketCount; ++b) {
@@ -306,7 +309,7 @@ void SceneRenderer::cullInto(const Mat4& viewProj, bool castersOnly, ViewRanges&
             r = {int(upload_.size()), 0};
             if (castersOnly && b != kShadowCasting) continue;
             for (const Item& it : buckets_[std::size_t(s)][std::size_t(b)])
-                if (f.touches(it.centre, it.radius)) {
+                if ((it.layerBit & layerMask) && f.touches(it.centre, it.radius)) {
                     upload_.push_back(it.instance);
                     ++r.count;
                 }
@@ -500,14 +503,18 @@ void SceneRenderer::draw(Scene* scene, float alpha, int width, int height) {
 
     // The sun's view follows the first perspective camera: that is where the player looks.
     views_.resize(cameras_.size() + 1);
+    // Only what that camera shows casts shadows into it.
+    unsigned shadowMask = 0;
     if (shadowTex_)
         for (const CameraItem& c : cameras_)
             if (!c.camera->orthographic) {
                 computeShadowView(c);
+                shadowMask = unsigned(c.camera->layerMask);
                 break;
             }
-    if (shadowsThisFrame_) cullInto(lightViewProj_, true, views_[0]);
-    for (std::size_t i = 0; i < cameras_.size(); ++i) cullInto(cameras_[i].viewProj, false, views_[i + 1]);
+    if (shadowsThisFrame_) cullInto(lightViewProj_, shadowMask, true, views_[0]);
+    for (std::size_t i = 0; i < cameras_.size(); ++i)
+        cullInto(cameras_[i].viewProj, unsigned(cameras_[i].camera->layerMask), false, views_[i + 1]);
 
     glBindVertexArray(vao_);
     upload();

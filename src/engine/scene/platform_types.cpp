@@ -54,6 +54,7 @@ void Camera::describe(TypeBuilder<Camera>& t) {
         .field<&Camera::depth>("depth")
         .field<&Camera::clearColor>("clearColor")
         .field<&Camera::clearDepthOnly>("clearDepthOnly")
+        .field<&Camera::layerMask>("layerMask")
         .field<&Camera::aspect>("aspect");
 }
 EnumInfo EnumNames<MeshShape>::make() {
@@ -67,7 +68,8 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
         .field<&MeshRenderer::offset>("offset")
         .field<&MeshRenderer::color>("color")
         .field<&MeshRenderer::sharedMaterial>("sharedMaterial")
-        .field<&MeshRenderer::castShadows>("castShadows");
+        .field<&MeshRenderer::castShadows>("castShadows")
+        .field<&MeshRenderer::layer>("layer");
 }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
