@@ -1,10 +1,16 @@
 #include "frontend/ajustes.h"
 
+#include <algorithm>
+#include <string>
+
 #include "common/language.h"
+#include "frontend/garaje.h"
+#include "frontend/traduce_texto.h"
 #include "level/claves.h"
 #include "level/elegir_nivel.h"
 #include "platform/app.h"
 #include "platform/audio.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/services.h"
@@ -70,10 +76,8 @@ void etiqueta(GameObject* boton, const std::vector<std::string>& nombres, int in
         if (Text* t = hijo->getComponent<Text>()) t->setText(nombres[std::size_t(indice)]);
 }
 
-int siguiente(int actual, int total) {
-    int n = actual + 1;
-    return n >= total ? 0 : n;
-}
+// Written so that no stored value, however large, can overflow.
+int siguiente(int actual, int total) { return actual < 0 || actual >= total - 1 ? 0 : actual + 1; }
 }  // namespace
 
 // A language index beyond the records still labels the buttons, in the first language.
@@ -90,11 +94,12 @@ void Ajustes::start() {
 void Ajustes::_ConfiguracionInicial() {
     PreferencesStore& p = services().prefs;
     if (p.getInt(claves::primerPartida) != claves::kHecho) {
-        // Until the garage exists its current truck and trailer are the first ones, and the buy
-        // step (which would only confirm truck 0 at price 0) is left out.
-        const int vehiculo = 0, trailer = 0;
+        const int vehiculo = _Garaje ? _Garaje->vehiculoActual : 0;
+        const int trailer = _Garaje ? _Garaje->trailerActual : 0;
         p.setInt(claves::numeroPalabra(vehiculo, claves::vehiculoDesbloqueado), claves::kSi);
         p.setInt(claves::numeroPalabra(trailer, claves::trailerDesbloqueado), claves::kSi);
+        // The starting truck costs nothing: this writes 0 coins and shows its choose button.
+        if (_Garaje) _Garaje->_Comprar();
 
         p.setInt(claves::nivelActual, 0);
         p.setInt(claves::nivelDisponible, 1);
@@ -127,15 +132,18 @@ void Ajustes::_ConfiguracionInicial() {
 // The label lists of the language current now fix the option counts for the rest of the scene.
 void Ajustes::cargarOpciones() {
     PreferencesStore& p = services().prefs;
-    idiomaActual = p.getInt(claves::idioma);
-    calidadActual = p.getInt(claves::calidad);
-    sonidoActual = p.getInt(claves::sonido);
-    controlActual = p.getInt(claves::control);
-    marchaActual = p.getInt(claves::marcha);
+    if (!menu) {
+        // The driving scene has no labels; the platform knows how many quality levels exist.
+        calidadActual = indiceGuardado(claves::calidad, services().app.qualityLevelCount());
+        sonidoActual = p.getInt(claves::sonido);
+        idiomaActual = p.getInt(claves::idioma);
+        controlActual = p.getInt(claves::control);
+        marchaActual = p.getInt(claves::marcha);
+        services().app.setQualityLevel(calidadActual, false);
+        return;
+    }
 
-    services().app.setQualityLevel(calidadActual, false);
-    if (!menu) return;
-
+    idiomaActual = indiceGuardado(claves::idioma, int(_Idioma.size()));
     if (const Idioma* i = idiomaVigente()) {
         totalCalidad = int(i->nombreCalidad.size());
         totalSonido = int(i->nombreSonido.size());
@@ -143,7 +151,26 @@ void Ajustes::cargarOpciones() {
         totalMarcha = int(i->nombreMarcha.size());
     }
     totalIdioma = int(_Idioma.size());
+    calidadActual = indiceGuardado(claves::calidad, totalCalidad);
+    sonidoActual = indiceGuardado(claves::sonido, totalSonido);
+    controlActual = indiceGuardado(claves::control, totalControl);
+    marchaActual = indiceGuardado(claves::marcha, totalMarcha);
+
+    services().app.setQualityLevel(calidadActual, false);
     if (sonidoActual == 1 && _Reproductor) _Reproductor->setEnabled(true);
+}
+
+// A stored index outside its list (an edited or damaged save) is brought to the nearest end and
+// written back, so the driving scene and later starts read a valid value and the log says it once.
+int Ajustes::indiceGuardado(std::string_view clave, int total) {
+    PreferencesStore& p = services().prefs;
+    const int v = p.getInt(clave);
+    if (total <= 0 || (v >= 0 && v < total)) return v;
+    const int c = std::clamp(v, 0, total - 1);
+    services().log.write("ajustes: stored \"" + std::string(clave) + "\" = " + std::to_string(v) +
+                         " is outside 0.." + std::to_string(total - 1) + "; using " + std::to_string(c));
+    p.setInt(clave, c);
+    return c;
 }
 
 void Ajustes::_ActualizarUI() {
@@ -171,6 +198,8 @@ void Ajustes::_Sonido() {
     if (_Reproductor) {
         AudioSource* audio = _Reproductor->RecursoAudio;
         if (sonidoActual == 0) {
+            // Off stays off: a player left on would start its next clip when this one's time is up.
+            _Reproductor->setEnabled(false);
             if (audio) audio->pause();
         } else if (sonidoActual == 1) {
             _Reproductor->setEnabled(true);
@@ -192,8 +221,8 @@ void Ajustes::_EstableceIdioma(int idioma) {
     aplicarIdioma();
 }
 
-// Translatable texts do not exist yet; once they do, they re-read their wording here first.
 void Ajustes::aplicarIdioma() {
+    retraducir(gameObject());
     if (const Idioma* i = idiomaVigente()) etiqueta(BotonIdioma, i->nombreIdioma, idiomaActual);
     _ActualizarUI();
 }
@@ -210,15 +239,23 @@ void Ajustes::_Marcha() {
     if (const Idioma* i = idiomaVigente()) etiqueta(BotonMarcha, i->nombreMarcha, marchaActual);
 }
 
-void Ajustes::_Resolucion(int resolucion) {
-    services().prefs.setInt(claves::resolucion, resolucion);
+bool Ajustes::tamanoResolucion(int resolucion, int& ancho, int& alto) {
     if (resolucion == 1) {
         ancho = 1280;
         alto = 720;
-    } else if (resolucion == 2) {
+        return true;
+    }
+    if (resolucion == 2) {
         ancho = 1920;
         alto = 1080;
+        return true;
     }
+    return false;
+}
+
+void Ajustes::_Resolucion(int resolucion) {
+    services().prefs.setInt(claves::resolucion, resolucion);
+    tamanoResolucion(resolucion, ancho, alto);
     services().app.setResolution(ancho, alto, true);
 }
 

@@ -4,12 +4,14 @@
 // buttons use. The menu scene's object runs it all; the driving scene's only the checks, the
 // quality level and the window operations.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene.h"
 
 class Reproductor;
 class ElegirNivel;
+class Garaje;
 
 class Ajustes : public Component {
 public:
@@ -50,9 +52,8 @@ public:
     int marchaActual = 0;
     int totalMarcha = 0;
     ElegirNivel* _ElegirNivel = nullptr;
-    // The garage component does not exist yet, so this is its object; while it is unset the set-up
-    // skips the garage's buy step and takes truck 0 and trailer 0 as the garage's current ones.
-    GameObject* _Garaje = nullptr;
+    // Without a garage (the driving scene) the set-up takes truck 0 and trailer 0 as current.
+    Garaje* _Garaje = nullptr;
     GameObject* TutorialCamara = nullptr;
 
     void start() override;
@@ -67,6 +68,8 @@ public:
     void _Marcha();
     void _EstableceIdioma(int idioma);
     void _Resolucion(int resolucion);
+    // The screen size a stored "resolucion" choice stands for (1 and 2); false for any other value.
+    static bool tamanoResolucion(int resolucion, int& ancho, int& alto);
     void _ActualizarUI();
 
     void _Activar(GameObject* objeto);
@@ -80,4 +83,5 @@ private:
     const Idioma* idiomaVigente() const;
     void cargarOpciones();
     void aplicarIdioma();
+    int indiceGuardado(std::string_view clave, int total);
 };

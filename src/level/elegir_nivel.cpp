@@ -1,6 +1,7 @@
 #include "level/elegir_nivel.h"
 
 #include "common/numtext.h"
+#include "frontend/traduce_texto.h"
 #include "level/claves.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
@@ -34,8 +35,11 @@ void ElegirNivel::_Actualiza() {
     for (int i = 0; i < int(BotonNivel.size()); ++i) {
         GameObject* boton = BotonNivel[i];
         if (!boton) continue;
-        if (GameObject* etiqueta = boton->child(0))
-            if (Text* t = etiqueta->getComponent<Text>()) t->setText(boton->name());
+        if (GameObject* etiqueta = boton->child(0)) {
+            // A label with its own wordings shows them in the saved language instead of the name.
+            if (auto* traducido = etiqueta->getComponent<TraduceTexto>()) traducido->_CargaIdioma();
+            else if (Text* t = etiqueta->getComponent<Text>()) t->setText(boton->name());
+        }
         if (GameObject* mejor = boton->child(1))
             if (Text* t = mejor->getComponent<Text>()) {
                 char buf[64];

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <map>
 #include <string>
@@ -34,7 +35,11 @@ std::string escena(bool menu) {
         "BotonIdioma":"Ajustes/Idioma","BotonControl":"Ajustes/Control","BotonMarcha":"Ajustes/Marcha",
         "_ElegirNivel":"Menu","TutorialCamara":"Tutorial"}],
        "children":[)" + boton("Calidad") + "," + boton("Sonido") + "," + boton("Idioma") + "," + boton("Control") + "," +
-           boton("Marcha") + R"(]},
+           boton("Marcha") + R"(,
+         {"name":"Oculta","shown":false,"children":[{"name":"Saludo","components":[{"type":"Text"},
+           {"type":"TraduceTexto","_Idioma":[{"traduccion":"Hola"},{"traduccion":"Hello"}]}]}]}]},
+      {"name":"Fuera","components":[{"type":"Text"},
+        {"type":"TraduceTexto","_Idioma":[{"traduccion":"Hola"},{"traduccion":"Hello"}]}]},
       {"name":"Menu","components":[{"type":"ElegirNivel","BotonNivel":[)" + niveles + R"(]}]},
       {"name":"Niveles","children":[)" + hijos + R"(]},
       {"name":"Musica","components":[{"type":"AudioSource"},
@@ -301,4 +306,60 @@ TEST_F(AjustesTest, WindowOperations) {
     step();
     EXPECT_EQ(scene().name(), "Menu");
     EXPECT_EQ(scene().find("Ajustes/Calidad"), nullptr) << "the authored menu replaced the test scene";
+}
+
+TEST_F(AjustesTest, LanguageStepReachesHiddenTextsBelowTheSettingsOnly) {
+    marcaInstalado();
+    arranca();
+    ajustes()._IdiomaSiguiente();
+    EXPECT_EQ(comp<Text>("Ajustes/Oculta/Saludo").text, "Hello") << "a hidden window opened later is already translated";
+    EXPECT_EQ(comp<Text>("Fuera").text, "Hola") << "texts elsewhere change at their next scene load";
+    ajustes()._EstableceIdioma(0);
+    EXPECT_EQ(comp<Text>("Ajustes/Oculta/Saludo").text, "Hola");
+}
+
+// A hand-edited or damaged save can hold any int; the settings bring it into range once, say so,
+// and every later press cycles normally instead of overflowing.
+TEST_F(AjustesTest, StoredIndexesOutsideTheirListsAreBroughtIntoRangeOnce) {
+    struct Caso {
+        const char* clave;
+        int guardado;
+        int leido;
+        const char* boton;
+        int trasPulsar;
+    };
+    const Caso casos[] = {
+        {"calidad", INT_MAX, 2, "Calidad", 0}, {"sonido", INT_MAX, 1, "Sonido", 0},
+        {"idioma", INT_MAX, 1, "Idioma", 0},   {"control", INT_MAX, 1, "Control", 0},
+        {"marcha", INT_MAX, 1, "Marcha", 0},   {"calidad", -3, 0, "Calidad", 1},
+        {"marcha", INT_MIN, 0, "Marcha", 1},
+    };
+    const std::map<std::string, void (Ajustes::*)()> pulsa = {
+        {"Calidad", &Ajustes::_Calidad}, {"Sonido", &Ajustes::_Sonido}, {"Idioma", &Ajustes::_IdiomaSiguiente},
+        {"Control", &Ajustes::_Control}, {"Marcha", &Ajustes::_Marcha}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.clave) + " = " + std::to_string(c.guardado));
+        prefs().deleteAll();
+        marcaInstalado();
+        prefs().setInt(c.clave, c.guardado);
+        game.log().takeNew();
+        arranca();
+        EXPECT_EQ(prefs().getInt(c.clave), c.leido) << "written back in range";
+        int lineas = 0;
+        for (auto& l : game.log().takeNew()) lineas += l.find(c.clave) != std::string::npos;
+        EXPECT_EQ(lineas, 1);
+        EXPECT_FALSE(valor(c.boton).empty()) << "the label shows a value of the list";
+        (ajustes().*pulsa.at(c.boton))();
+        EXPECT_EQ(prefs().getInt(c.clave), c.trasPulsar);
+        arranca();
+        EXPECT_TRUE(game.log().takeNew().empty()) << "said once, not at every start";
+    }
+}
+
+TEST_F(AjustesTest, DrivingSceneClampsQualityToThePlatformLevels) {
+    marcaInstalado();
+    prefs().setInt("calidad", INT_MAX);
+    arranca(false);
+    EXPECT_EQ(game.app().quality, game.app().qualityLevelCount() - 1);
+    EXPECT_EQ(prefs().getInt("calidad"), game.app().qualityLevelCount() - 1);
 }

@@ -2,13 +2,32 @@
 import json
 import os
 
+from catalogo import CAMIONES, huella
 from niveles import ground, level_layout, map_object
 from ui import bind, button, image, label, layout, obj, panel, trigger
-from zona import zona
+from zona import HOLGURAS, zona_para
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-TRUCKS = ["camiones/camion0"]
-ZONES = ["zonas/zona_camion0"]
+TRUCKS = [c["plantilla"] for c in CAMIONES]
+# The scene's default zones (the truck alone, easy margins); levels name their own.
+ZONES = [f"zonas/zona_camion{t}" for t in range(len(CAMIONES))]
+
+
+def zone_template(t, con_remolque, clase):
+    return f"zonas/camion{t}_{'remolque_' if con_remolque else ''}{clase}"
+
+
+def zone_templates():
+    """Every zone template: per truck, alone or with its trailer, per margin class."""
+    out = {}
+    for t, c in enumerate(CAMIONES):
+        for con_remolque in (False, True):
+            largo, _ = huella(c, con_remolque)
+            for clase in HOLGURAS:
+                nombre = zone_template(t, con_remolque, clase)
+                out[nombre] = zona_para(f"ZonaCamion{t}", largo, clase)
+        out[ZONES[t]] = out[zone_template(t, False, "facil")]
+    return out
 E = "Escenario"
 UI = "Interfaz"
 MANDO = f"{UI}/VentanaMando"
@@ -78,6 +97,8 @@ def windows():
     esc = lambda op: bind(E, "Escenario", op)
     big_button = lambda name, s, x, y, op, colour="#2a9d8f": obj(name, [
         layout(x, y, 190, 70), image(colour), button([esc(op)])], [label("Texto", s, 0, 0, 190, 60, 28, "#f1faee")])
+    board = lambda name, title, colour, extra: obj(name, [layout(stretch=((0, 0), (1, 1)), ray=False)], [
+        label("Titulo", title, 0, 165, 600, 80, 56, colour)] + extra, shown=False)
     return [
         obj("Pausa", [layout(70, -60, 84, 84, anchor=(0, 1)), image("#f1faee", "pause"), button([esc("_Pausar")])]),
         obj("Cronometro", [layout(0, -42, 260, 64, anchor=(0.5, 1), ray=False), image("#1d3557aa")], [
@@ -93,15 +114,17 @@ def windows():
             big_button("Menu", "Menú", 0, -130, "_Salir", "#e76f51"),
         ], shown=False),
         panel("VentanaFinal", 0, 0, 680, 460, "#1d3557ee", [
-            label("Completado", "¡Aparcado!", 0, 165, 600, 80, 56, "#2a9d8f", shown=False),
-            label("Fallido", "Tiempo agotado", 0, 165, 600, 80, 56, "#e63946", shown=False),
+            # Each board carries its title and the ways on that only it offers: after a failure the
+            # next level may still be locked, so only the success board leads there.
+            board("Completado", "¡Aparcado!", "#2a9d8f",
+                  [big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel")]),
+            board("Fallido", "Tiempo agotado", "#e63946", []),
             label("EtiquetaTiempo", "Tiempo", -120, 80, 240, 50, 32, "#f1faee"),
             label("TiempoActual", " 00:00", 120, 80, 240, 50, 36, "#f1faee"),
             label("EtiquetaMejor", "Mejor", -120, 25, 240, 50, 32, "#f1faee"),
             label("MejorTiempo", " 00:00", 120, 25, 240, 50, 36, "#f1faee"),
             label("EtiquetaBonus", "Monedas", -120, -30, 240, 50, 32, "#f1faee"),
             label("Bonus", " 0", 120, -30, 240, 50, 36, "#e9c46a"),
-            big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel"),
             big_button("Reiniciar", "Reiniciar", 0, -150, "_Reiniciar", "#e9c46a"),
             big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
         ], shown=False),
@@ -211,6 +234,5 @@ def write(path, data):
 
 if __name__ == "__main__":
     write(os.path.join(ROOT, "scenes", "Escenario.json"), scene())
-    # Rig footprint about 9.6 x 2.55 m; an easy margin of 1.5 m in length and 1 m in width.
-    write(os.path.join(ROOT, "templates", "zonas", "zona_camion0.json"),
-          zona("ZonaCamion0", length=11.1, width=3.55, corner_x=1.0, corner_z=3.9))
+    for nombre, plantilla in zone_templates().items():
+        write(os.path.join(ROOT, "templates", nombre + ".json"), plantilla)

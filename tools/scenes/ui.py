@@ -1,4 +1,5 @@
 """Small builders for scene-file objects, shared by the scene generators."""
+from textos import traduce
 
 
 def obj(name, components=None, children=None, **kw):
@@ -51,8 +52,14 @@ def trigger(entries):
     return {"type": "EventTrigger", "entries": [{"event": e, "bindings": b} for e, b in entries]}
 
 
-def label(name, s, x, y, w, h, size=28, color="#1b1b1b", anchor=(0.5, 0.5), align="Center", shown=True):
-    o = obj(name, [layout(x, y, w, h, anchor=anchor, ray=False), text(s, size, color, align)])
+def label(name, s, x, y, w, h, size=28, color="#1b1b1b", anchor=(0.5, 0.5), align="Center", shown=True,
+          words=None):
+    """A text; readable wording carries its four languages (see textos.py), `words` gives them inline."""
+    comps = [layout(x, y, w, h, anchor=anchor, ray=False), text(s, size, color, align)]
+    t = traduce(s, words)
+    if t:
+        comps.append(t)
+    o = obj(name, comps)
     if not shown:
         o["shown"] = False
     return o
