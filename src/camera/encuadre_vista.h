@@ -10,7 +10,7 @@ public:
     static void describe(TypeBuilder<EncuadreVista>& t);
 
     float inclinacion = 52;  // degrees below the horizon
-    float margen = 9;        // metres around truck and zone
+    float margen = 6;        // metres around truck and zone
     float seguimiento = 2;   // fraction of the way per second
     bool colocada = false;   // the first placement lands; later ones follow
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr float kFogDensity = 0.0045f;
 constexpr float kShadowRadius = 32;  // metres of ground around the focus that get shadows
 constexpr float kShadowDepth = 200;
 const Vec3 kSunColor{0.60f, 0.55f, 0.46f};
@@ -208,11 +207,12 @@ void SceneRenderer::addInstance(const MeshRenderer& r, const WorldPose& pose) {
     Bucket b = c.a < 0.999f ? kTransparent : r.castShadows ? kShadowCasting : kNoShadow;
     // A layer outside 0..31 matches no camera's mask.
     unsigned bit = r.layer >= 0 && r.layer < 32 ? 1u << r.layer : 0u;
-    addItem(shape, b, pose, r.size, r.offset, c, 1, bit);
+    float emission = r.emission < 0 ? 0 : r.emission > 1 ? 1 : r.emission;
+    addItem(shape, b, pose, r.size, r.offset, c, 1, bit, float(static_cast<int>(r.pattern)), emission);
 }
 
 void SceneRenderer::addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3 size, Vec3 offset, Color c, float fog,
-                            unsigned layerBit) {
+                            unsigned layerBit, float pattern, float emission) {
     Vec3 d = scaleEach(pose.scale, size);
     Vec3 axis[3] = {pose.rotation * Vec3{1, 0, 0}, pose.rotation * Vec3{0, 1, 0}, pose.rotation * Vec3{0, 0, 1}};
     float ds[3] = {d.x, d.y, d.z};
@@ -228,7 +228,10 @@ void SceneRenderer::addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3
         in.model[row * 4 + 3] = tv[row];
         in.normal[row * 4 + 3] = 0;
     }
-    in.normal[3] = fog;  // the spare column carries how much fog the item takes
+    // The spare column carries how much fog the item takes, its surface pattern and its emission.
+    in.normal[3] = fog;
+    in.normal[7] = pattern;
+    in.normal[11] = emission;
     in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
     // Every primitive fits its unit box, so half the box's diagonal bounds it.
     float radius = 0.5f * std::sqrt(ds[0] * ds[0] + ds[1] * ds[1] + ds[2] * ds[2]);
@@ -433,7 +436,10 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
     setVec3(mesh.uniform("uCameraPos"), item.pose.position);
     setColor3(mesh.uniform("uFogColor"), horizon);
     // Fog belongs to the view across the land, not to a map seen from above.
-    glUniform1f(mesh.uniform("uFogDensity2"), cam.orthographic ? 0.0f : kFogDensity * kFogDensity);
+    const float fog = std::max(cam.fogDensity, 0.0f);
+    glUniform1f(mesh.uniform("uFogDensity2"), cam.orthographic ? 0.0f : fog * fog);
+    // Four filtered lookups soften shadow edges where the quality allows it.
+    glUniform1f(mesh.uniform("uShadowSoft"), kQualityLevels[quality_].softShadows && shadowSize_ ? 1.0f / float(shadowSize_) : 0.0f);
     glUniform1f(mesh.uniform("uNormalOffset"), shadowSize_ ? 3.0f * kShadowRadius / float(shadowSize_) : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);

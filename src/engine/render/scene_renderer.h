@@ -101,7 +101,7 @@ private:
     void walk(GameObject& o, const WorldPose& parentNow, const RigidMotion& parentMotion, float alpha);
     void addInstance(const MeshRenderer& r, const WorldPose& pose);
     void addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3 size, Vec3 offset, Color c, float fog,
-                 unsigned layerBit = 1);
+                 unsigned layerBit = 1, float pattern = 0, float emission = 0);
     void addClouds(Vec3 around);
     bool placeCamera(CameraItem& c, int width, int height);
     void computeShadowView(const CameraItem& focus);
