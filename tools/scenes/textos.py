@@ -46,6 +46,12 @@ WORDS = {
         "Démarrez le moteur, utilisez les pédales et le volant, et garez-vous dans la zone marquée."),
     # Trucks and trailers
     "Soltar remolque": ("Release trailer", "Soltar reboque", "Dételer la remorque"),
+    "Remolque enganchado": ("Trailer coupled", "Reboque engatado", "Remorque attelée"),
+    "Bajando las patas...": ("Lowering the legs...", "Baixando os pés de apoio...", "Descente des béquilles..."),
+    "Remolque soltado": ("Trailer released", "Reboque solto", "Remorque dételée"),
+    "Detén el camión para soltar el remolque": ("Stop the truck to release the trailer",
+                                                "Pare o caminhão para soltar o reboque",
+                                                "Arrêtez le camion pour dételer la remorque"),
 }
 
 
