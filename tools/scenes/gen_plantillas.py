@@ -103,6 +103,7 @@ def camion(c):
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
     ]
     numero = c["plantilla"].split("camion")[-1]
+    golpes, sonidos = rig_look.feedback(w["name"] for w in ruedas)
     return obj(f"Camion{numero}", [
         {"type": "RigidBody", "mass": c["masa"], "linearDamping": 0.02, "angularDamping": 0.05},
         {"type": "ControlVehiculo", "limiteAnguloVolante": c["giro"], "potencia": 3000,
@@ -112,7 +113,8 @@ def camion(c):
         {"type": "SonidoVehiculo", "RecursoAudio": "SonidoMotor", "RecursoReversa": "SonidoReversa",
          "SonidoEncendido": "arranque", "SonidoMotor": "motor", "Llave": "llave"},
         rig_look.lights(),
-    ], partes + ruedas + modelos, tag="Player")
+        golpes,
+    ], partes + ruedas + modelos + sonidos, tag="Player")
 
 
 def legs(z, reach, half_width):

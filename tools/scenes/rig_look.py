@@ -127,3 +127,14 @@ def box_details(z0, z1, y_bottom, alto, band="#e63946", material=PAINT):
     for side, s in (("I", -1), ("D", 1)):
         parts.append(part(f"Poste{side}", [s * 1.27, y_bottom + alto / 2, z0 + 0.05], [0.06, alto, 0.1], "#adb5bd"))
     return parts
+
+
+def feedback(wheel_names):
+    """The impact and tyre-squeal component and its two sound sources, for a truck's root."""
+    component = {"type": "Impacto", "RecursoGolpe": "SonidoGolpe", "RecursoChirrido": "SonidoChirrido",
+                 "Ruedas": list(wheel_names)}
+    sources = [
+        obj("SonidoGolpe", [{"type": "AudioSource", "clip": "golpe"}]),
+        obj("SonidoChirrido", [{"type": "AudioSource", "clip": "chirrido", "loop": True, "volume": 0}]),
+    ]
+    return component, sources
