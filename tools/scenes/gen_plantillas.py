@@ -6,45 +6,55 @@ trailer by its drawbar; the truck carries its own release button."""
 import json
 import os
 
+import catalogo
+
 from ui import bind, button, image, label, layout, obj
 
 RIG, TRIGGER = 2, 4
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "templates")
 
 
-def box(name, pos, size, colour, tag=None, collide=True, shape="Box"):
+def box(name, pos, size, colour, tag=None, collide=True, shape="Box", material=None):
     comps = []
     if collide:
         comps.append({"type": "BoxCollider", "layer": RIG, "size": size})
     comps.append({"type": "MeshRenderer", "shape": shape, "size": size, "color": colour})
+    if material:
+        comps[-1]["sharedMaterial"] = material
     o = obj(name, comps, position=pos)
     if tag:
         o["tag"] = tag
     return o
 
 
-def visual(name, pos, size, colour, shape="Box"):
-    return obj(name, [{"type": "MeshRenderer", "shape": shape, "size": size, "color": colour, "castShadows": False}],
-               position=pos)
+def visual(name, pos, size, colour, shape="Box", material=None):
+    r = {"type": "MeshRenderer", "shape": shape, "size": size, "color": colour, "castShadows": False}
+    if material:
+        r["sharedMaterial"] = material
+    return obj(name, [r], position=pos)
 
 
-def wheels(prefix, xs, zs, y_mount, radius=0.5):
+def wheels(prefix, xs, zs, y_mount, radius=0.5, rim=None):
     physics, models = [], []
     i = 0
     for z in zs:
         for x in xs:
             physics.append(obj(f"{prefix}{i}", [{"type": "Wheel", "radius": radius, "mass": 90,
                                                  "suspensionDistance": 0.3}], position=[x, y_mount, z]))
+            # A painted rim just proud of the tyre on both faces, turning with the wheel.
+            hub = [obj("Rin", [{"type": "MeshRenderer", "shape": "Wheel", "size": [0.42, 1.1 * radius, 1.1 * radius],
+                                "color": "#c0c4cc", "sharedMaterial": rim, "castShadows": False}])] if rim else None
             models.append(obj(f"Modelo{prefix}{i}", [{"type": "MeshRenderer", "shape": "Wheel",
                                                       "size": [0.4, 2 * radius, 2 * radius], "color": "#1b1b1b"}],
-                              position=[x, radius, z]))
+                              hub, position=[x, radius, z]))
             i += 1
     return physics, models
 
 
 def camion0():
-    ruedas, modelos = wheels("Rueda", (-1.05, 1.05), (2.9, -1.9, -3.25), 0.75)
+    ruedas, modelos = wheels("Rueda", (-1.05, 1.05), (2.9, -1.9, -3.25), 0.75, rim=catalogo.RIM)
     pintura, cristal = "#e63946", "#a8dadc"
+    paint = catalogo.PAINT  # the garage's paint reaches every part drawn with it
     return obj("Camion0", [
         {"type": "RigidBody", "mass": 12000, "linearDamping": 0.02, "angularDamping": 0.05},
         {"type": "ControlVehiculo", "potencia": 3000, "limiteVelocidad": 90, "CentroDeMasa": "CentroDeMasa",
@@ -56,7 +66,7 @@ def camion0():
     ], [
         box("Chasis", [0, 1.15, -0.2], [2.3, 0.5, 9.2], "#3a3a3a", tag="Cuerpo"),
         obj("Cabina", children=[
-            box("Cuerpo", [0, 2.35, 3.35], [2.5, 2.2, 2.3], pintura, tag="Cuerpo"),
+            box("Cuerpo", [0, 2.35, 3.35], [2.5, 2.2, 2.3], pintura, tag="Cuerpo", material=paint),
             visual("Parabrisas", [0, 2.85, 4.51], [2.2, 0.9, 0.04], cristal),
             visual("VentanaI", [-1.26, 2.85, 3.7], [0.04, 0.8, 1.1], cristal),
             visual("VentanaD", [1.26, 2.85, 3.7], [0.04, 0.8, 1.1], cristal),
@@ -68,7 +78,7 @@ def camion0():
             visual("Volante", [-0.6, 2.5, 4.15], [0.45, 0.05, 0.45], "#222222", shape="Cylinder"),
         ]),
         box("Caja", [0, 2.85, -1.55], [2.55, 2.6, 6.1], "#f1faee", tag="Cuerpo"),
-        visual("FranjaCaja", [0, 2.2, -1.55], [2.57, 0.3, 6.12], pintura),
+        visual("FranjaCaja", [0, 2.2, -1.55], [2.57, 0.3, 6.12], pintura, material=paint),
         visual("PilotoI", [-1.0, 1.5, -4.78], [0.3, 0.2, 0.04], "#d62828"),
         visual("PilotoD", [1.0, 1.5, -4.78], [0.3, 0.2, 0.04], "#d62828"),
         box("Frontal", [0, 1.6, 4.6], [2.0, 0.8, 0.2], "#2b2d42", tag="Frontal", collide=True),

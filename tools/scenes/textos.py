@@ -20,14 +20,52 @@ WORDS = {
     "Entendido": ("Got it", "Entendi", "Compris"),
     "Rig Park": ("Rig Park", "Rig Park", "Rig Park"),
     "Monedas": ("Coins", "Moedas", "Pièces"),
+    "Comprar": ("Buy", "Comprar", "Acheter"),
+    "Elegir": ("Choose", "Escolher", "Choisir"),
+    "Jugar": ("Play", "Jogar", "Jouer"),
+    "Controles": ("Controls", "Controles", "Commandes"),
     # Menu
     "Elige un nivel": ("Choose a level", "Escolha um nível", "Choisissez un niveau"),
     "Ajustes": ("Settings", "Configurações", "Réglages"),
     "Calidad": ("Quality", "Qualidade", "Qualité"),
     "Música": ("Music", "Música", "Musique"),
     "Idioma": ("Language", "Idioma", "Langue"),
-    "Controles": ("Controls", "Controles", "Commandes"),
     "Cambios": ("Gearbox", "Câmbio", "Boîte de vitesses"),
+    "Pantalla": ("Screen", "Tela", "Écran"),
+    "Ver controles": ("Controls", "Ver controles", "Commandes"),
+    "Web": ("Web", "Web", "Web"),
+    "Salir del juego": ("Quit game", "Sair do jogo", "Quitter le jeu"),
+    "¡Bienvenido a Rig Park!": ("Welcome to Rig Park!", "Bem-vindo ao Rig Park!", "Bienvenue dans Rig Park !"),
+    "Aparca camiones en 36 niveles, gana monedas y compra camiones nuevos en el garaje.": (
+        "Park trucks in 36 levels, earn coins and buy new trucks in the garage.",
+        "Estacione caminhões em 36 níveis, ganhe moedas e compre caminhões novos na garagem.",
+        "Garez des camions dans 36 niveaux, gagnez des pièces et achetez de nouveaux camions au garage."),
+    "Elige tu idioma": ("Choose your language", "Escolha seu idioma", "Choisissez votre langue"),
+    "Empezar": ("Start", "Começar", "Commencer"),
+    "Garaje": ("Garage", "Garagem", "Garage"),
+    "Niveles": ("Levels", "Níveis", "Niveaux"),
+    "Desafíos": ("Challenges", "Desafios", "Défis"),
+    "Camiones": ("Trucks", "Caminhões", "Camions"),
+    "Remolques": ("Trailers", "Reboques", "Remorques"),
+    "Potencia": ("Power", "Potência", "Puissance"),
+    "Freno": ("Brakes", "Freio", "Freins"),
+    "Par": ("Torque", "Torque", "Couple"),
+    "Suspensión": ("Suspension", "Suspensão", "Suspension"),
+    "Agarre": ("Grip", "Aderência", "Adhérence"),
+    "Pintura": ("Paint", "Pintura", "Peinture"),
+    "Conducir": ("Drive", "Dirigir", "Conduire"),
+    "No tienes monedas suficientes.": ("Not enough coins.", "Moedas insuficientes.", "Pas assez de pièces."),
+    "Desafío del puerto": ("Port challenge", "Desafio do porto", "Défi du port"),
+    "Desafío logístico": ("Logistics challenge", "Desafio logístico", "Défi logistique"),
+    "Desafío industrial": ("Industrial challenge", "Desafio industrial", "Défi industriel"),
+    "Juega ya el último nivel del puerto.": ("Play the port's last level now.", "Jogue já o último nível do porto.",
+                                             "Jouez dès maintenant le dernier niveau du port."),
+    "Juega ya el último nivel del centro logístico.": (
+        "Play the logistics yard's last level now.", "Jogue já o último nível do centro logístico.",
+        "Jouez dès maintenant le dernier niveau de la plateforme logistique."),
+    "Juega ya el último nivel del polígono.": (
+        "Play the industrial estate's last level now.", "Jogue já o último nível do polo industrial.",
+        "Jouez dès maintenant le dernier niveau de la zone industrielle."),
     # Driving scene
     "km/h": ("km/h", "km/h", "km/h"),
     "P": ("P", "P", "P"),
@@ -50,8 +88,9 @@ WORDS = {
 
 
 def readable(s):
-    """A text with a letter in it is read by the player; numbers and times are not translated."""
-    return bool(re.search(r"[^\W\d_]", s))
+    """A text with a letter (or any non-ASCII sign) in it is read by the player; numbers and times
+    are not translated."""
+    return bool(re.search(r"[A-Za-z]|[^\x00-\x7f]", s))
 
 
 def wordings(s, words=None):
