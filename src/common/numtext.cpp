@@ -71,11 +71,19 @@ std::string formatNumber(double value, std::string_view format) {
     return {buf, static_cast<size_t>(n)};
 }
 
+ShownTime shownTime(double minutes, double seconds) { return {std::round(minutes), std::round(seconds)}; }
+
+int compareShown(ShownTime a, ShownTime b) {
+    if (a.minutes != b.minutes) return a.minutes < b.minutes ? -1 : b.minutes < a.minutes ? 1 : 0;
+    return a.seconds < b.seconds ? -1 : b.seconds < a.seconds ? 1 : 0;
+}
+
 int timeTextTo(char* out, int capacity, double minutes, double seconds) {
     Writer w{out, capacity};
-    writeNumber(w, minutes, "00");
+    const ShownTime t = shownTime(minutes, seconds);
+    writeNumber(w, t.minutes, "00");
     w.put(":");
-    writeNumber(w, seconds, "00");
+    writeNumber(w, t.seconds, "00");
     return w.finish();
 }
 

@@ -19,6 +19,16 @@ inline constexpr int kNumberTextCapacity = 320;
 int formatNumberTo(char* out, int capacity, double value, std::string_view format);
 std::string formatNumber(double value, std::string_view format);
 
+// The whole minutes and seconds a time text shows (each part rounded as "00" rounds it), so that
+// comparisons of times agree with what the player reads.
+struct ShownTime {
+    double minutes = 0, seconds = 0;
+};
+ShownTime shownTime(double minutes, double seconds);
+// Negative when a reads as the shorter time, positive when longer, 0 when both read the same.
+// Times that are not finite never read shorter or longer.
+int compareShown(ShownTime a, ShownTime b);
+
 // "mm:ss" with each part formatted as "00". The parts are rounded separately and nothing carries,
 // so callers pass whole minutes and the remaining seconds (59.6 s reads "60").
 int timeTextTo(char* out, int capacity, double minutes, double seconds);

@@ -1,5 +1,8 @@
 #include "controls/entrada.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "camera/camara.h"
 #include "camera/campo_tactil.h"
 
@@ -12,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
+#include "platform/time.h"
 #include "sound/sonido_vehiculo.h"
 #include "vehicle/control_vehiculo.h"
 
@@ -128,9 +132,10 @@ void Entrada::_Mando() {
 }
 
 void Entrada::update() {
-    if constexpr (kTeclado) _ControlTeclado();
+    // The key's visibility first, so a keyboard or gamepad press this frame meets the same guard.
     if (BotonEncendido && _ControlVehiculo)
         BotonEncendido->gameObject().setShown(_ControlVehiculo->velocidadActual() <= 2);
+    if constexpr (kTeclado) _ControlTeclado();
     _Conducir();
     _FuncionCamara();
     _Telemetria();
@@ -139,11 +144,16 @@ void Entrada::update() {
 void Entrada::_Conducir() {
     if (!_ControlVehiculo) return;
     ControlVehiculo& camion = *_ControlVehiculo;
-    // A steering key or stick, while held, takes over from the on-screen wheel.
-    if (control == 0 && mandoPrevio_.girar == 0 && _MandoVolante) volante = _MandoVolante->GetClampedValue();
+    // A steering key or stick takes over from the on-screen wheel, which then shows what it does.
+    if (control == 0 && _MandoVolante) {
+        if (mandoGira_) _MandoVolante->seguir(volante);
+        else volante = _MandoVolante->GetClampedValue();
+    }
     camion._Asistente();
     camion._Volante(volante);
-    if (encendido) camion._Acelerador(acelerador);
+    // Torque set on a running frame would otherwise stay on the wheels after the engine stops, or
+    // in neutral and park: every frame writes it, zero unless the engine can drive.
+    camion._Acelerador(encendido && !neutra && !bloqueo ? acelerador : 0.0f);
     camion._Freno(freno);
     if (bloqueo) camion._Bloqueo();
 }
@@ -151,6 +161,9 @@ void Entrada::_Conducir() {
 void Entrada::_FuncionCamara() {
     CampoTactil* mirar = _CampoTactil.size() > 0 ? _CampoTactil[0] : nullptr;
     CampoTactil* zoom = _CampoTactil.size() > 1 ? _CampoTactil[1] : nullptr;
+    // The fields may update after this component in the frame: measure them now, not a frame late.
+    if (mirar) mirar->medir();
+    if (zoom) zoom->medir();
     bool pulsado = (mirar && mirar->presionado) || (zoom && zoom->presionado);
     if (!pulsado || !_Camara) return;
     Vec2 m = mirar ? mirar->TouchDist : Vec2{};
@@ -183,21 +196,66 @@ void Entrada::aplicarMando(const MandoConduccion& m) {
         else _SueltaAcelerador();
     }
     if (m.frenar != antes.frenar) _Freno(m.frenar);
+    girarConMando(m, antes);
+    if (m.siguienteCamara && ganchos.siguienteCamara) ganchos.siguienteCamara();
+    // The same guards as the on-screen controls: a hidden or busy key, or a greyed gear button,
+    // does nothing from a keyboard or gamepad either.
+    if (m.encender && llaveDisponible()) _Encendido();
+    if (m.marchaArriba && botonPulsable(kBotonArriba < Boton.size() ? Boton[kBotonArriba] : nullptr)) _MarchaArriba();
+    if (m.marchaAbajo && botonPulsable(kBotonAbajo < Boton.size() ? Boton[kBotonAbajo] : nullptr)) _MarchaAbajo();
+    if (m.pausa && ganchos.pausa) ganchos.pausa();
+}
+
+void Entrada::girarConMando(const MandoConduccion& m, const MandoConduccion& antes) {
+    // The arrows light up on the edges of a direction, as if the on-screen arrow were held.
     if (m.girar != 0) {
         const bool izquierda = m.girar < 0;
         if (antes.girar == 0 || izquierda != (antes.girar < 0)) {
             _SoltarVolante();
             _Volante(izquierda);
         }
-        volante = m.girar;  // a stick's partial deflection, where an arrow gives all or nothing
     } else if (antes.girar != 0) {
-        _SoltarVolante();
+        pintar(kImgIzquierda, kSuelto);
+        pintar(kImgDerecha, kSuelto);
     }
-    if (m.siguienteCamara && ganchos.siguienteCamara) ganchos.siguienteCamara();
-    if (m.encender) _Encendido();
-    if (m.marchaArriba) _MarchaArriba();
-    if (m.marchaAbajo) _MarchaAbajo();
-    if (m.pausa && ganchos.pausa) ganchos.pausa();
+    const float dt = services().time.deltaTime();
+    const bool teniaMando = mandoGira_;
+    if (m.girarTeclas) {
+        giroMando_ = rampaVolante(giroMando_, m.girar, dt);
+        rampaTeclas_ = true;
+    } else if (m.girar != 0) {
+        giroMando_ = m.girar;  // a stick's position is already gradual
+        rampaTeclas_ = false;
+    } else if (rampaTeclas_) {
+        giroMando_ = rampaVolante(giroMando_, 0, dt);  // keys let go: back to the centre
+        rampaTeclas_ = giroMando_ != 0;
+    } else {
+        giroMando_ = 0;  // a stick let go is centred by its own spring
+    }
+    mandoGira_ = m.girar != 0 || giroMando_ != 0;
+    if (mandoGira_) {
+        volante = giroMando_;
+    } else if (teniaMando) {
+        volante = 0;
+        if (control == 0 && _MandoVolante) _MandoVolante->seguir(0);  // hand the wheel back centred
+    }
+}
+
+float Entrada::rampaVolante(float actual, float objetivo, float dt) {
+    // Towards the centre (or across it) runs at the faster return rate.
+    const bool alCentro = std::fabs(objetivo) < std::fabs(actual) || objetivo * actual < 0;
+    const float paso = dt / (alCentro ? kSegundosAlCentro : kSegundosAlTope);
+    if (std::fabs(objetivo - actual) <= paso) return objetivo;
+    return actual + (objetivo > actual ? paso : -paso);
+}
+
+bool Entrada::llaveDisponible() const {
+    if (BotonEncendido) return botonPulsable(BotonEncendido);
+    return !_ControlVehiculo || _ControlVehiculo->velocidadActual() <= 2;
+}
+
+bool Entrada::botonPulsable(const Button* b) const {
+    return !b || (b->gameObject().active() && b->isActiveAndEnabled() && b->interactable);
 }
 
 // ---- gear selector -------------------------------------------------------------------------------
@@ -222,6 +280,8 @@ void Entrada::_AplicarMarcha() {
         neutra = n;
         reversa = r;
         bloqueo = b;
+        // A pedal held through the change drives the way the new entry says, or not at all.
+        acelerador = pedalAcelerador_ ? mandoAcelerador() : 0.0f;
     };
     auto limiteCamion = [&](bool r, float limite) {
         if (!camion) return;
@@ -308,12 +368,19 @@ Sequence Entrada::_Apagar() {
 
 // ---- pedals and arrows ---------------------------------------------------------------------------
 
+float Entrada::mandoAcelerador() const {
+    if (neutra || bloqueo) return 0;
+    return reversa ? -1.0f : 1.0f;
+}
+
 void Entrada::_Acelerador() {
-    if (!neutra) acelerador = reversa ? -1.0f : 1.0f;
+    pedalAcelerador_ = true;
+    acelerador = mandoAcelerador();
     pintar(kImgAcelerador, kArrancado);
 }
 
 void Entrada::_SueltaAcelerador() {
+    pedalAcelerador_ = false;
     acelerador = 0;
     pintar(kImgAcelerador, kSuelto);
 }
@@ -321,6 +388,7 @@ void Entrada::_SueltaAcelerador() {
 void Entrada::_Freno(bool presionado) {
     if (presionado) {
         acelerador = 0;  // the throttle has to be pressed again after braking
+        pedalAcelerador_ = false;
         freno = 1;
         pintar(kImgFreno, kParado);
     } else {

@@ -3,8 +3,12 @@
 // rendered frame, keeps the gear selector, runs the ignition (4 s to start, 3 s to stop) and writes
 // the speed and gear read-outs. Lives on the scenario controller (tag "Escenario").
 //
-// Frame order: [keyboard / gamepad] -> ignition button shown at 2 km/h or less -> _Conducir (the
+// Frame order: ignition button shown at 2 km/h or less -> [keyboard / gamepad] -> _Conducir (the
 // truck's calling order) -> _FuncionCamara (touch look) -> _Telemetria.
+//
+// Two rules hold whatever the scene or the order of presses: no drive torque reaches the wheels
+// while the engine is off or the selector is in neutral or park, and a held throttle pedal drives
+// in the direction of the gear selected now, never in the one it was pressed in.
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -82,6 +86,13 @@ public:
 
     // Commands from a keyboard or gamepad, acted on at their edges as the matching cockpit control.
     void aplicarMando(const MandoConduccion& m);
+    // Whether the ignition key can be turned now: shown (2 km/h or less) and not mid start or stop.
+    bool llaveDisponible() const;
+
+    // Keys steer gradually, as hands turn a wheel: seconds from centre to full lock, and back.
+    static constexpr float kSegundosAlTope = 0.6f;
+    static constexpr float kSegundosAlCentro = 0.4f;
+    static float rampaVolante(float actual, float objetivo, float dt);
 
     // started, stopped, stopping / arrow pressed, starting / neutral, released.
     static std::vector<Color> coloresPorDefecto();
@@ -92,6 +103,10 @@ private:
     void _FuncionCamara();
     void _Telemetria();
     void _ControlTeclado();
+    void girarConMando(const MandoConduccion& m, const MandoConduccion& antes);
+    bool botonPulsable(const Button* b) const;
+    // The throttle command the pedal gives in the selector's present entry.
+    float mandoAcelerador() const;
     Sequence _Encender();
     Sequence _Apagar();
 
@@ -102,4 +117,10 @@ private:
     void botonActivo(std::size_t cual, bool activo);
 
     MandoConduccion mandoPrevio_;
+    // The throttle pedal is down and has not been cancelled by the brake since it was pressed.
+    bool pedalAcelerador_ = false;
+    // The keyboard or stick owns the steering command (keys still ramping back count).
+    bool mandoGira_ = false;
+    float giroMando_ = 0;
+    bool rampaTeclas_ = false;  // giroMando_ is a key ramp (still returning after release)
 };

@@ -10,7 +10,12 @@ MandoConduccion leerTeclado(const Input& input) {
     const bool derecha = input.keyHeld(KeyCode::D) || input.keyHeld(KeyCode::Right);
     // Both at once cancel out, as two hands on a real wheel would.
     m.girar = float(derecha) - float(izquierda);
+    m.girarTeclas = izquierda || derecha;
     m.siguienteCamara = input.keyWentDown(KeyCode::C);
+    m.encender = input.keyWentDown(KeyCode::E);
+    m.marchaArriba = input.keyWentDown(KeyCode::R);
+    m.marchaAbajo = input.keyWentDown(KeyCode::F);
+    m.pausa = input.keyWentDown(KeyCode::Escape);
     return m;
 }
 
@@ -21,11 +26,11 @@ MandoConduccion leerMando(const Input& input) {
     constexpr float kPedal = 0.33f, kZonaMuerta = 0.15f;
     m.acelerar = m.acelerar || d.throttle > kPedal;
     m.frenar = m.frenar || d.brake > kPedal;
-    if (m.girar == 0 && (d.steer > kZonaMuerta || d.steer < -kZonaMuerta)) m.girar = d.steer;
+    if (!m.girarTeclas && (d.steer > kZonaMuerta || d.steer < -kZonaMuerta)) m.girar = d.steer;
     m.siguienteCamara = m.siguienteCamara || d.camera;
-    m.encender = d.ignition;
-    m.marchaArriba = d.gearUp;
-    m.marchaAbajo = d.gearDown;
-    m.pausa = d.pause;
+    m.encender = m.encender || d.ignition;
+    m.marchaArriba = m.marchaArriba || d.gearUp;
+    m.marchaAbajo = m.marchaAbajo || d.gearDown;
+    m.pausa = m.pausa || d.pause;
     return m;
 }

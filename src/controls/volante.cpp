@@ -80,10 +80,23 @@ void Volante::ReleaseEvent(const PointerEvent& e) {
 }
 
 void Volante::update() {
-    if (!wheelBeingHeld && wheelAngle != 0) {
+    // A wheel shown turned by another device this frame stays where that device put it.
+    const bool seguido = cuadroSeguido_ == services().time.frameCount();
+    if (!wheelBeingHeld && !seguido && wheelAngle != 0) {
         const float paso = wheelReleasedSpeed * services().time.deltaTime();
         if (std::fabs(paso) > std::fabs(wheelAngle)) wheelAngle = 0;
         else wheelAngle += wheelAngle > 0 ? -paso : paso;
     }
+    girarImagen();
+}
+
+void Volante::seguir(float valor) {
+    if (wheelBeingHeld) return;
+    wheelAngle = std::clamp(valor, -1.0f, 1.0f) * maximumSteeringAngle;
+    cuadroSeguido_ = services().time.frameCount();
+    girarImagen();
+}
+
+void Volante::girarImagen() {
     if (UI_Element) UI_Element->gameObject().setLocalEulerAngles({0, 0, -wheelAngle});
 }

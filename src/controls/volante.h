@@ -22,6 +22,9 @@ public:
     float GetClampedValue() const { return wheelAngle / maximumSteeringAngle; }
     float GetAngle() const { return wheelAngle; }
 
+    // Another device steers: the wheel shows its command (-1..1) unless a finger holds it.
+    void seguir(float valor);
+
     void PressEvent(const PointerEvent& e);
     void DragEvent(const PointerEvent& e);
     void ReleaseEvent(const PointerEvent& e);
@@ -34,4 +37,6 @@ private:
     void UpdateRect();
     // Unsigned angle between screen up and the pointer, seen from the centre: 0 above, 180 below.
     float anguloPuntero(Vec2 p) const;
+    void girarImagen();
+    long cuadroSeguido_ = -1;
 };

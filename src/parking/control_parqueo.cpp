@@ -1,5 +1,7 @@
 #include "parking/control_parqueo.h"
 
+#include <cmath>
+
 #include "common/interp.h"
 #include "common/numtext.h"
 #include "level/claves.h"
@@ -186,18 +188,26 @@ void ControlParqueo::_Tiempo() {
         if (TiempoActual) TiempoActual->color = _Color[entry];
         if (MejorTiempo) MejorTiempo->color = _Color[entry];
     };
-    float BM = p.getReal(kMin), BS = p.getReal(kSeg);
-    if (BM > M) {
+    // Judged at the whole seconds both texts show: the first-run bests are fractional, and a
+    // verdict the player cannot read off the two texts looks like a fault.
+    const float BM = p.getReal(kMin), BS = p.getReal(kSeg);
+    const bool sinMejor = !std::isfinite(BM) || !std::isfinite(BS);  // a damaged best is beaten
+    const int c = sinMejor ? -1 : compareShown(shownTime(M, S), shownTime(BM, BS));
+    if (c < 0) {
         p.setReal(kMin, M);
-        if (p.getReal(kSeg) != S) p.setReal(kSeg, S);
-        colorear(3);
-    } else if (BM == M && BS > S) {
         p.setReal(kSeg, S);
         colorear(3);
-    } else if (BM < M || (BM == M && BS < S)) {
+    } else if (c > 0) {
         colorear(4);
     }
-    textoTiempo(MejorTiempo, p.getReal(kMin), p.getReal(kSeg), true);
+    mostrarMejor();
+}
+
+void ControlParqueo::mostrarMejor() {
+    PreferencesStore& p = services().prefs;
+    int n = p.getInt(claves::nivelActual);
+    textoTiempo(MejorTiempo, p.getReal(claves::palabraNumero(claves::minuto, n)),
+                p.getReal(claves::palabraNumero(claves::segundo, n)), true);
 }
 
 void ControlParqueo::_ConfirmaNivel() {
@@ -219,6 +229,9 @@ void ControlParqueo::_TiempoAgotado() {
 
 void ControlParqueo::_FinalFallido() {
     pausarSonidosCamion();
+    // The failure board reads like the success board: the time reached and the best to beat.
+    textoTiempo(TiempoActual, minuto, segundo, true);
+    mostrarMejor();
     mostrar(TableroFallido, true);
     mostrar(VentanaFinal, true);
 }

@@ -58,5 +58,6 @@ private:
     void _Bonus();
     void _ConfirmaNivel();
     void colorMarca(int entry);
+    void mostrarMejor();
     void pausarSonidosCamion();
 };

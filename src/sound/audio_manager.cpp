@@ -37,7 +37,7 @@ void AudioManager::describe(TypeBuilder<AudioManager>& t) {
 
 void AudioManager::start() {
     totalPista = int(listaMusica.size());
-    if (totalPista > 0) pistaActual = services().random.range(0, totalPista - 1);
+    if (totalPista > 0) pistaActual = services().random.range(0, totalPista);
     recurso = getComponent<AudioSource>();
     Reproducir();
 }

@@ -29,10 +29,10 @@ void Reproductor::reproducirPista() {
     tiempo = clip->length;
 }
 
-// The draw runs from 0 up to (not including) count - 1, so the last clip is never chosen.
+// Every clip of the list can be drawn, the one just played included.
 void Reproductor::_CargaSonido() {
     totalPista = int(listaMusica.size());
-    if (totalPista > 0) pistaActual = services().random.range(0, totalPista - 1);
+    if (totalPista > 0) pistaActual = services().random.range(0, totalPista);
     volume = services().prefs.getReal(claves::volume);
     if (RecursoAudio) RecursoAudio->volume = volume / 10;
     reproducirPista();
@@ -42,7 +42,7 @@ void Reproductor::update() {
     if (tiempo > 0) tiempo -= services().time.deltaTime();
     if (tiempo < 0) {
         if (RecursoAudio) RecursoAudio->stop();
-        if (totalPista > 0) pistaActual = services().random.range(0, totalPista - 1);
+        if (totalPista > 0) pistaActual = services().random.range(0, totalPista);
         reproducirPista();
     }
 }

@@ -1,5 +1,7 @@
 #include "camera/campo_tactil.h"
 
+#include <vector>
+
 #include "level/game_fixture.h"
 #include "platform/input.h"
 
@@ -63,34 +65,34 @@ TEST_F(CampoTactilTest, ReleaseGivesNothingNextFrameEvenIfThePointerMoved) {
     }
 }
 
-// Which position a pressing pointer id follows, by the touches on the screen at the time.
-TEST_F(CampoTactilTest, PointerIdPicksATouchByIndexOrFallsBackToTheMouse) {
+// The pressing pointer is followed by its id, wherever it sits in the list of touches.
+TEST_F(CampoTactilTest, PointerFollowsItsOwnTouchByIdOrTheMouse) {
     const Vec2 start{50, 50}, m{60, 50}, t0{50, 70}, t1{20, 50};
     struct Case {
-        int id, touchCount;
+        const char* what;
+        int id;
+        std::vector<Touch> on;
         Vec2 follows;
     } cases[] = {
-        {-1, 2, m},   // the mouse, whatever the touches
-        {0, 1, t0},
-        {1, 2, t1},
-        {1, 1, m},    // the second finger's slot is gone
-        {0, 0, m},
-        {4, 2, m},
+        {"the mouse, whatever the touches", -1, {{0, t0, {}}, {1, t1, {}}}, m},
+        {"the only finger", 0, {{0, t0, {}}}, t0},
+        {"the second of two", 1, {{0, t0, {}}, {1, t1, {}}}, t1},
+        {"the first finger lifted: the second now leads the list", 1, {{1, t1, {}}}, t1},
+        {"its touch not reported: no movement", 1, {}, start},
+        {"an id no touch has", 4, {{0, t0, {}}, {1, t1, {}}}, start},
     };
     for (auto& k : cases) {
         down("Mirar", k.id, start);
         mouse(m);
-        if (k.touchCount == 0) touches({});
-        else if (k.touchCount == 1) touches({t0});
-        else touches({t0, t1});
+        engine().input().setTouches(k.on.data(), int(k.on.size()));
         step();
-        EXPECT_EQ(field("Mirar").TouchDist, k.follows - start) << "id " << k.id << ", touches " << k.touchCount;
-        EXPECT_EQ(field("Mirar").PointerOld, k.follows);
+        EXPECT_EQ(field("Mirar").TouchDist, k.follows - start) << k.what;
+        EXPECT_EQ(field("Mirar").PointerOld, k.follows) << k.what;
         up("Mirar", k.id, k.follows);
     }
 }
 
-TEST_F(CampoTactilTest, ASecondPointerTakesOverAndAnyReleaseEndsThePress) {
+TEST_F(CampoTactilTest, ASecondPointerTakesOverAndOnlyItsReleaseEndsThePress) {
     touches({{0, 0}, {300, 300}});
     down("Mirar", 0, {0, 0});
     down("Mirar", 1, {300, 300});
@@ -99,6 +101,12 @@ TEST_F(CampoTactilTest, ASecondPointerTakesOverAndAnyReleaseEndsThePress) {
     step();
     EXPECT_EQ(field("Mirar").TouchDist, (Vec2{10, 0}));
     up("Mirar", 0, {5, 5});
+    EXPECT_TRUE(field("Mirar").presionado) << "the finger it was taken from lifted";
+    Touch quedan[] = {{1, {320, 300}, {}}};
+    engine().input().setTouches(quedan, 1);
+    step();
+    EXPECT_EQ(field("Mirar").TouchDist, (Vec2{10, 0})) << "the drag goes on without a jump";
+    up("Mirar", 1, {320, 300});
     EXPECT_FALSE(field("Mirar").presionado);
 }
 

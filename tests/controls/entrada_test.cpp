@@ -150,12 +150,15 @@ TEST_F(EntradaTest, ThrottleDrivesOnlyWhileTheEngineRuns) {
     segundos(3.9);
     EXPECT_EQ(c.ruedas[2]->motorTorque, 0) << "still starting";
     segundos(0.2);
-    const float par = c.ruedas[2]->motorTorque;
-    EXPECT_FLOAT_EQ(par, 3000 * 0.5f * 6.0f);
+    EXPECT_FLOAT_EQ(c.ruedas[2]->motorTorque, 3000 * 0.5f * 6.0f);
+    // Switched off with the pedal still held: the torque of the last running frame must not stay.
     e->_Encendido();
+    cuadros(1);
+    for (FakeWheel* w : c.ruedas) EXPECT_EQ(w->motorTorque, 0) << "engine off, pedal held";
     e->_SueltaAcelerador();
+    e->_Acelerador();
     cuadros(5);
-    EXPECT_FLOAT_EQ(c.ruedas[2]->motorTorque, par) << "off, the last running torque stays";
+    for (FakeWheel* w : c.ruedas) EXPECT_EQ(w->motorTorque, 0) << "engine off, pedal pressed again";
 
     // The brake works with the engine off.
     e->_Freno(true);
@@ -288,11 +291,12 @@ TEST_F(EntradaTest, FrameDrivesTheTruckInItsCallingOrder) {
     e->_MarchaAbajo();
     e->_MarchaAbajo();
     e->_Acelerador();
-    EXPECT_EQ(e->acelerador, 1) << "park does not cancel the throttle";
+    EXPECT_EQ(e->acelerador, 0) << "park gives the throttle no direction";
     for (bool pedal : {true, false}) {
         e->_Freno(pedal);
         cuadros(1);
         for (FakeWheel* w : c.ruedas) EXPECT_FLOAT_EQ(w->brakeTorque, 4000);
+        for (FakeWheel* w : c.ruedas) EXPECT_EQ(w->motorTorque, 0);
     }
 }
 
@@ -337,25 +341,191 @@ TEST_F(EntradaTest, KeyboardActsLikeTheCockpitControls) {
     cuadros(3);
     EXPECT_EQ(e->acelerador, 1);
 
-    // Steering keys take over from the on-screen wheel while held.
+    // Steering keys take over from the on-screen wheel while held, and until they are back at the centre.
     cab.volante->wheelAngle = 100;
     cab.volante->wheelBeingHeld = true;
     teclado().setKey(KeyCode::Left, true);
-    cuadros(1);
+    segundos(1);
     EXPECT_EQ(e->volante, -1);
     EXPECT_EQ(cab.imagen[3]->color, color(2));
     teclado().setKey(KeyCode::Left, false);
     teclado().setKey(KeyCode::D, true);
-    cuadros(1);
+    segundos(1.2);
     EXPECT_EQ(e->volante, 1);
     EXPECT_EQ(cab.imagen[3]->color, color(4));
     teclado().setKey(KeyCode::D, false);
     cuadros(1);
+    EXPECT_GT(e->volante, 0.5f) << "still returning";
+    segundos(0.5);
     EXPECT_FLOAT_EQ(e->volante, 0.5f) << "the wheel again";
 
     teclado().setKey(KeyCode::C, true);
     cuadros(3);
     EXPECT_EQ(camaras, 1) << "one request per press";
+}
+
+// A pedal held through selector changes drives the way the selector points now, or not at all.
+TEST_F(EntradaTest, HeldThrottleFollowsTheSelectedGear) {
+    preparar(1, 0);
+    arrancarMotor();  // manual: neutral
+    e->_MarchaAbajo();  // reverse
+    e->_Acelerador();
+    const float atras = -3000 * 0.5f * 6.0f;
+    struct Paso {
+        const char* boton;
+        const char* texto;
+        float acelerador, par;
+    } pasos[] = {
+        {"up", "N", 0, 0},
+        {"up", "1", 1, -atras},
+        {"down", "N", 0, 0},
+        {"down", "R", -1, atras},
+        {"down", "P", 0, 0},
+        {"up", "R", -1, atras},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(std::string(p.boton) + " to " + p.texto);
+        if (std::string(p.boton) == "up") e->_MarchaArriba();
+        else e->_MarchaAbajo();
+        ASSERT_EQ(cab.indicador->text, p.texto);
+        cuadros(1);
+        EXPECT_EQ(e->acelerador, p.acelerador);
+        EXPECT_FLOAT_EQ(c.ruedas[2]->motorTorque, p.par);
+        EXPECT_FLOAT_EQ(c.ruedas[3]->motorTorque, p.par);
+    }
+    // Released, or cancelled by the brake, the pedal gives nothing in the next gear either.
+    e->_Freno(true);
+    e->_Freno(false);
+    e->_MarchaArriba();
+    e->_MarchaArriba();
+    EXPECT_EQ(e->acelerador, 0);
+    e->_Acelerador();
+    e->_SueltaAcelerador();
+    e->_MarchaAbajo();
+    e->_MarchaAbajo();
+    EXPECT_EQ(e->acelerador, 0);
+}
+
+// The keyboard's and the gamepad's ignition are the on-screen key: only while it is shown and not
+// in the middle of a start or a stop.
+TEST_F(EntradaTest, IgnitionFromKeysObeysTheKeysGuard) {
+    auto pulsar = [&](bool gamepad) {
+        if (gamepad) {
+            DriverCommands d;
+            d.connected = true;
+            d.ignition = true;
+            teclado().setDriver(d);
+        } else {
+            teclado().setKey(KeyCode::E, true);
+        }
+        cuadros(1);
+        teclado().setKey(KeyCode::E, false);
+        teclado().setDriver(DriverCommands{true});
+    };
+    for (bool gamepad : {false, true}) {
+        SCOPED_TRACE(gamepad ? "gamepad" : "keyboard");
+        if (gamepad) SetUp();
+        preparar(1, 0);
+        pulsar(gamepad);
+        EXPECT_EQ(e->estado, 1);
+        segundos(1);
+        pulsar(gamepad);  // a second press while starting is ignored, as on the greyed key
+        EXPECT_EQ(e->estado, 1);
+        segundos(3.1);
+        EXPECT_TRUE(e->encendido);
+        EXPECT_EQ(cab.imagen[0]->color, color(0));
+        // Moving: the key is hidden and the engine keeps running.
+        c.kmh(20);
+        pulsar(gamepad);
+        EXPECT_FALSE(cab.encendido->gameObject().shown());
+        EXPECT_EQ(e->estado, 1);
+        EXPECT_TRUE(e->encendido);
+        c.kmh(0);
+        pulsar(gamepad);
+        EXPECT_EQ(e->estado, 0);
+        EXPECT_FALSE(e->encendido);
+        pulsar(gamepad);  // still stopping
+        EXPECT_EQ(e->estado, 0);
+        segundos(3.1);
+        pulsar(gamepad);
+        EXPECT_EQ(e->estado, 1);
+    }
+}
+
+TEST_F(EntradaTest, GearAndPauseKeysActLikeTheirButtons) {
+    preparar(1, 0);
+    int pausas = 0;
+    e->ganchos.pausa = [&] { ++pausas; };
+    auto tecla = [&](KeyCode cual) {
+        teclado().setKey(cual, true);
+        cuadros(1);
+        teclado().setKey(cual, false);
+        cuadros(1);
+    };
+    arrancarMotor();
+    ASSERT_TRUE(cab.panelMarcha->shown());
+    const struct {
+        KeyCode tecla;
+        const char* texto;
+    } pasos[] = {{KeyCode::F, "R"}, {KeyCode::F, "P"}, {KeyCode::F, "P"}, {KeyCode::R, "R"},
+                 {KeyCode::R, "N"}, {KeyCode::R, "1"}, {KeyCode::R, "1"}};
+    for (const auto& p : pasos) {
+        tecla(p.tecla);
+        EXPECT_EQ(cab.indicador->text, p.texto);
+    }
+    // A hidden gear panel (switched off, manual mode) cannot be reached by keys either.
+    cab.panelMarcha->setShown(false);
+    tecla(KeyCode::F);
+    EXPECT_EQ(cab.indicador->text, "1");
+    tecla(KeyCode::Escape);
+    EXPECT_EQ(pausas, 1);
+}
+
+// About 0.6 s from the centre to full lock, a little less back, and the on-screen wheel turns along.
+TEST_F(EntradaTest, KeyboardSteeringRampsAndTurnsTheWheelImage) {
+    preparar(0, 1);
+    const float tope = cab.volante->maximumSteeringAngle;
+    teclado().setKey(KeyCode::D, true);
+    cuadros(1);
+    EXPECT_NEAR(e->volante, kDt / Entrada::kSegundosAlTope, 1e-5f) << "no jump to full lock";
+    segundos(0.3 - kDt);
+    EXPECT_NEAR(e->volante, 0.5f, 0.02f);
+    EXPECT_NEAR(cab.volante->wheelAngle, 0.5f * tope, 0.02f * tope);
+    EXPECT_TRUE(mismaRotacion(cab.volante->UI_Element->gameObject().localRotation(), fromEuler(0, 0, -0.5f * tope), 4))
+        << "the image turns clockwise with the steering";
+    segundos(0.32);
+    EXPECT_EQ(e->volante, 1);
+    EXPECT_NEAR(k->anguloVolante, 45, 0.01f);
+    teclado().setKey(KeyCode::D, false);
+    segundos(0.2);
+    EXPECT_NEAR(e->volante, 0.5f, 0.02f) << "back at the return rate";
+    segundos(0.22);
+    EXPECT_EQ(e->volante, 0);
+    EXPECT_EQ(cab.volante->wheelAngle, 0);
+    // Reversing direction passes the centre at the return rate first.
+    teclado().setKey(KeyCode::A, true);
+    segundos(0.6);
+    teclado().setKey(KeyCode::A, false);
+    teclado().setKey(KeyCode::D, true);
+    segundos(0.4);
+    EXPECT_NEAR(e->volante, 0, 0.04f);
+}
+
+TEST(RampaVolante, StepsTowardsTheTargetAtTheRateOfItsDirection) {
+    const float dt = 0.1f;
+    struct Caso {
+        float actual, objetivo, esperado;
+    } casos[] = {
+        {0, 1, dt / Entrada::kSegundosAlTope},
+        {0, -1, -dt / Entrada::kSegundosAlTope},
+        {1, 0, 1 - dt / Entrada::kSegundosAlCentro},
+        {-0.5f, 1, -0.5f + dt / Entrada::kSegundosAlCentro},
+        {0.95f, 1, 1},  // never past the target
+        {0.1f, 0, 0},
+        {0.3f, 0.3f, 0.3f},
+    };
+    for (const Caso& c : casos)
+        EXPECT_FLOAT_EQ(Entrada::rampaVolante(c.actual, c.objetivo, dt), c.esperado) << c.actual << " to " << c.objetivo;
 }
 
 }  // namespace

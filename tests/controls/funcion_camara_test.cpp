@@ -52,3 +52,18 @@ TEST_F(TouchLookTest, DragsTurnAndZoomTheOrbit) {
             EXPECT_EQ(camara->MouseDelta, (Vec3{7, 7, 7}));
     }
 }
+
+// The driver input runs before the fields in this scene: it still turns the camera in the frame the
+// finger moved, not one frame later.
+TEST_F(TouchLookTest, ADragTurnsTheCameraInTheSameFrame) {
+    engine().input().setMouse({100, 100});
+    scene().dispatchPointer(at("UI/Mirar"), 0, PointerEvent{-1, {100, 100}, {}});
+    step();
+    EXPECT_EQ(camara->Monto, (Vec3{10, 20, 50}));
+    engine().input().setMouse({103, 98});
+    step();
+    EXPECT_EQ(camara->MouseDelta, (Vec3{3, -2, 0}));
+    EXPECT_EQ(mirar->TouchDist, (Vec2{3, -2}));
+    step();
+    EXPECT_EQ(camara->MouseDelta, (Vec3{0, 0, 0})) << "holding still";
+}

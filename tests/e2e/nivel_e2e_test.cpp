@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "e2e/conductor.h"
 #include "e2e/sim_process.h"
 
 using nlohmann::json;
@@ -12,62 +13,6 @@ using nlohmann::json;
 namespace {
 
 const std::string kMando = "Interfaz/VentanaMando/";
-
-struct Pose {
-    double x, z, heading;
-};
-
-class Conductor {
-public:
-    explicit Conductor(SimProcess& sim) : sim_(sim) {}
-
-    Pose pose(const std::string& path) {
-        json p = sim_.ask({{"pose", path}});
-        return {p["position"][0].get<double>(), p["position"][2].get<double>(), p["angles"][1].get<double>()};
-    }
-    double kmh() { return sim_.ask({{"get", "#Player"}, {"component", "ControlVehiculo"}, {"field", "velocidadActual"}}); }
-    void hold(const std::string& control, bool down) {
-        bool& state = held_[control];
-        if (state == down) return;
-        state = down;
-        sim_.send({{down ? "press" : "release", kMando + control}});
-    }
-    void seconds(double s) { sim_.send({{"seconds", s}}); }
-
-    // Drives along the zone's axis into its centre and stops there; false if it takes too long.
-    bool park(double limitSeconds) {
-        for (double t = 0; t < limitSeconds; t += 0.1) {
-            Pose truck = pose("#Player"), zone = pose("#ZonaParqueo");
-            double zh = zone.heading * M_PI / 180;
-            Vec along{std::sin(zh), std::cos(zh)};
-            double dx = truck.x - zone.x, dz = truck.z - zone.z;
-            double s = dx * along.x + dz * along.z;  // negative: still before the centre
-            double lateral = dx * along.z - dz * along.x;
-            double remaining = -s;
-            // Aim at a point on the axis a few metres ahead, so the truck lines up before it arrives.
-            double aheadS = std::min(0.0, s + 9.0);
-            double ax = zone.x + along.x * aheadS, az = zone.z + along.z * aheadS;
-            double want = std::atan2(ax - truck.x, az - truck.z) * 180 / M_PI;
-            double err = std::remainder(want - truck.heading, 360.0);
-            hold("PanelFlecha/Izquierda", err < -2);
-            hold("PanelFlecha/Derecha", err > 2);
-            double v = kmh();
-            double target = remaining < 0.25 ? 0 : std::min(14.0, 3.6 * std::sqrt(2 * 0.6 * remaining) + 1.5);
-            hold("Acelerador", v < target - 1);
-            hold("Freno", v > target + 1 || target == 0);
-            if (target == 0 && v < 0.3 && std::abs(lateral) < 0.5) return true;
-            seconds(0.1);
-        }
-        return false;
-    }
-
-private:
-    struct Vec {
-        double x, z;
-    };
-    SimProcess& sim_;
-    std::map<std::string, bool> held_;
-};
 
 bool active(SimProcess& sim, const std::string& path) { return sim.ask({{"active", path}}); }
 bool enabled(SimProcess& sim, const std::string& path, const std::string& type) {
@@ -121,7 +66,7 @@ TEST(NivelE2E, ParkLevelOneThenNextLevelThenMenu) {
     EXPECT_NEAR(firstSeen["loaded"] - firstSeen["truck"], 1.0, 0.15);
 
     startEngineAndSelectDrive(sim);
-    Conductor driver(sim);
+    Conductor driver(sim, Conductor::cabina());
     ASSERT_TRUE(driver.park(120)) << "the truck did not come to rest in the zone";
     sim.send({{"seconds", 3.5}});  // the hold
     ASSERT_TRUE(active(sim, "Interfaz/VentanaFinal"));
@@ -137,8 +82,8 @@ TEST(NivelE2E, ParkLevelOneThenNextLevelThenMenu) {
     EXPECT_GT(run, 15);
 
     // Next level reloads the driving scene with level 2.
-    sim.send({{"press", "Interfaz/VentanaFinal/Siguiente"}});
-    sim.send({{"release", "Interfaz/VentanaFinal/Siguiente"}});
+    sim.send({{"press", "Interfaz/VentanaFinal/Completado/Siguiente"}});
+    sim.send({{"release", "Interfaz/VentanaFinal/Completado/Siguiente"}});
     sim.send({{"frames", 2}});
     EXPECT_EQ(sim.ask({{"prefs", {"nivelActual"}}})["nivelActual"], 2);
     EXPECT_TRUE(active(sim, "Interfaz/VentanaCarga"));
@@ -160,7 +105,9 @@ TEST(NivelE2E, ParkLevelOneThenNextLevelThenMenu) {
 
 TEST(NivelE2E, TimeLimitZeroFailsAfterTheEngineStart) {
     SimProcess sim({"--memory-prefs"});
-    sim.send({{"setInt", {{"primerPartida", 5}, {"nivelActual", 1}, {"nivelDisponible", 2}, {"premium", 40}}}});
+    sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 1}, {"nivelDisponible", 2},
+                          {"premium", 40}}}});
+    sim.send({{"setReal", {{"minuto1", 2.4}, {"segundo1", 40.6}}}});
     sim.send({{"scene", "Escenario"}});
     sim.send({{"seconds", 1.2}});
     sim.send({{"set", "Escenario"}, {"component", "ControlParqueo"}, {"field", "tiempoLimite"}, {"value", 0}});
@@ -174,5 +121,19 @@ TEST(NivelE2E, TimeLimitZeroFailsAfterTheEngineStart) {
     EXPECT_TRUE(sim.ask({{"get", "#Player"}, {"component", "RigidBody"}, {"field", "isKinematic"}}));
     EXPECT_FALSE(enabled(sim, "Escenario", "ControlParqueo"));
     EXPECT_EQ(sim.ask({{"prefs", {"premium"}}})["premium"], 40);
+    EXPECT_EQ(sim.ask({{"text", "Interfaz/VentanaFinal/MejorTiempo"}}), " 02:41");
+
+    // Level 2 is still locked: where the success board has its next-level button, a press finds
+    // nothing, and the board offers only the retry and the menu.
+    sim.send({{"press", "Interfaz/VentanaFinal/Completado/Siguiente"}});
+    sim.send({{"release", "Interfaz/VentanaFinal/Completado/Siguiente"}});
+    sim.send({{"frames", 3}});
+    EXPECT_EQ(sim.ask({{"prefs", {"nivelActual"}}})["nivelActual"], 1);
+    EXPECT_FALSE(active(sim, "Interfaz/VentanaCarga"));
+    sim.send({{"press", "Interfaz/VentanaFinal/Reiniciar"}});
+    sim.send({{"release", "Interfaz/VentanaFinal/Reiniciar"}});
+    sim.send({{"frames", 3}});
+    EXPECT_TRUE(active(sim, "Interfaz/VentanaCarga"));
+    EXPECT_EQ(sim.ask({{"prefs", {"nivelActual"}}})["nivelActual"], 1);
     EXPECT_EQ(sim.finish(), 0) << sim.errors();
 }

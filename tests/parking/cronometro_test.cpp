@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "common/interp.h"
 #include "parking/parking_fixture.h"
 
@@ -28,10 +30,90 @@ TEST_F(ParkingFixture, LimitOfThreeFailsAfter177Seconds) {
     EXPECT_EQ(text("UI/Crono"), "03:00");
 }
 
-TEST_F(ParkingFixture, StopwatchWaitsForTheEngineStart) {
+TEST_F(ParkingFixture, FailureBoardShowsTheTimeReachedAndTheBestToBeat) {
+    prefs().setInt("nivelActual", 2);
+    prefs().setReal("minuto2", 2.6f);
+    prefs().setReal("segundo2", 41.2f);
+    control->tiempoLimite = 1;
+    control->contando = true;
+    seconds(59.5);
+    ASSERT_TRUE(shown("UI/Final/Fallido"));
+    EXPECT_EQ(text("UI/Final/Actual"), " 01:00");
+    EXPECT_EQ(text("UI/Final/Mejor"), " 03:41");
+    // A failure records nothing.
+    EXPECT_FLOAT_EQ(prefs().getReal("minuto2"), 2.6f);
+    EXPECT_FLOAT_EQ(prefs().getReal("segundo2"), 41.2f);
+}
+
+class StopwatchStartTest : public ParkingFixture {
+protected:
+    Entrada& entrada() { return comp<Entrada>("Escenario"); }
+    // Turns the key and waits out the 4 s start (or the 3 s stop).
+    void key(double wait) {
+        entrada()._Encendido();
+        seconds(wait);
+    }
+};
+
+TEST_F(StopwatchStartTest, WaitsForTheFirstCompletedEngineStart) {
     step(100);
+    EXPECT_FALSE(control->contando);
+    entrada()._Encendido();
+    seconds(3.9);
+    EXPECT_FALSE(control->contando);
     EXPECT_EQ(text("UI/Crono"), "--:--");
-    EXPECT_EQ(control->segundo, 0);
+    seconds(2.3);  // the start completes at 4 s; the stopwatch then runs for about 2.2 s
+    EXPECT_TRUE(control->contando);
+    EXPECT_NEAR(control->segundo, 2.2, 0.1);
+    EXPECT_EQ(text("UI/Crono"), "00:02");
+}
+
+TEST_F(StopwatchStartTest, LaterStartsNeitherResetNorRestartIt) {
+    key(4.02);
+    seconds(10);
+    key(3.0);  // engine off: the stopwatch keeps running
+    key(4.0);  // and on again
+    EXPECT_TRUE(control->contando);
+    EXPECT_NEAR(control->segundo, 17, 0.1);
+
+    setAll(true);
+    seconds(3.1);  // parked: the stopwatch stops at the run's time
+    ASSERT_FALSE(control->aparcar);
+    ASSERT_FALSE(control->contando);
+    const float m = control->minuto, s = control->segundo;
+    key(3.0);
+    key(4.1);
+    seconds(2);
+    EXPECT_FALSE(control->contando);
+    EXPECT_EQ(control->minuto, m);
+    EXPECT_EQ(control->segundo, s);
+}
+
+TEST_F(StopwatchStartTest, StartWithoutStopwatchModeLeavesTheNextStartToDoIt) {
+    control->modoCronometro = false;
+    key(4.1);
+    EXPECT_FALSE(control->contando);
+    EXPECT_TRUE(entrada().activarCronometro);
+    control->modoCronometro = true;
+    key(3.0);
+    key(4.1);
+    EXPECT_TRUE(control->contando);
+    EXPECT_FALSE(entrada().activarCronometro);
+}
+
+TEST_F(ParkingFixture, TimeOutWinsOverAHoldEndingInTheSameStep) {
+    control->tiempoLimite = 1;
+    control->contando = true;
+    control->segundo = 58.99f;  // the next step reaches the limit
+    setAll(true);
+    control->tiempoRestante = 0.01f;  // and the same step ends the hold
+    step();
+    EXPECT_FALSE(control->enabled());
+    EXPECT_TRUE(shown("UI/Final/Fallido"));
+    EXPECT_FALSE(shown("UI/Final/Completado"));
+    EXPECT_TRUE(control->aparcar);
+    EXPECT_EQ(prefs().getInt("premium"), 0);
+    EXPECT_EQ(prefs().getInt("0nivelDesbloqueado"), 0);
 }
 
 TEST_F(ParkingFixture, WithoutStopwatchModeTheTextIsHidden) {
@@ -89,6 +171,12 @@ TEST_F(BonusTest, BestTimeTable) {
         {3, 20, 2, 45, 2, 45, 3, " 02:45", " 02:45"},
         {2, 30, 2, 30, 2, 30, -1, " 02:30", " 02:30"},
         {1, 29.6f, 2, 0, 1, 29.6f, 4, " 02:00", " 01:30"},
+        // First-run bests are fractional minutes: the verdict follows the texts, not the floats.
+        {2.6579f, 25, 3, 10, 3, 10, 3, " 03:10", " 03:10"},
+        {2.3f, 10, 2, 50, 2.3f, 10, 4, " 02:50", " 02:10"},
+        {2.4f, 29.6f, 2, 30.3f, 2.4f, 29.6f, -1, " 02:30", " 02:30"},
+        // A damaged best is beaten by any run.
+        {std::nanf(""), 12, 4, 0, 4, 0, 3, " 04:00", " 04:00"},
     };
     for (auto& c : cases) {
         prefs().setInt("nivelActual", 6);

@@ -1,11 +1,13 @@
 #pragma once
 // A driving scene cut down to the parking controller, one zone and a rig of tagged colliders.
 #include "level/game_fixture.h"
+#include "controls/entrada.h"
 #include "parking/control_parqueo.h"
 #include "platform/physics.h"
 
 inline const char* kParkingScene = R"({"objects":[
   {"name":"Escenario","tag":"Escenario","components":[
+    {"type":"Entrada"},
     {"type":"ControlParqueo","TableroCuentaRegresiva":"Escenario/Tablero","TextoCuentaRegresiva":"Escenario/Tablero/Digito",
      "tiempoLimite":3,"IconoCronometro":"UI/Icono","TextoTiempoCronometro":"UI/Crono",
      "VentanaFinal":"UI/Final","TableroCompletado":"UI/Final/Completado","TableroFallido":"UI/Final/Fallido",

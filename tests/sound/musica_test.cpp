@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <set>
+
 #include "engine/headless/recording_audio.h"
+#include "frontend/ajustes.h"
 #include "level/game_fixture.h"
 #include "sound/audio_manager.h"
 #include "sound/reproductor.h"
@@ -20,15 +24,19 @@ protected:
     RecordingAudioSource& source() { return static_cast<RecordingAudioSource&>(comp<AudioSource>("Musica")); }
 };
 
-TEST_F(MusicaTest, BackgroundPlayerNeverDrawsTheLastClip) {
+TEST_F(MusicaTest, BothPlayersCanDrawEveryClip) {
     prefs().setReal("volume", 7.5f);
-    std::set<std::string> played;
-    for (int seed = 0; seed < 40; ++seed) {
-        scene(R"(["uno","dos","tres"])");
-        step();
-        played.insert(source().clip->name);
+    for (bool manager : {false, true}) {
+        std::set<std::string> played;
+        for (int load = 0; load < 40; ++load) {
+            scene(R"(["uno","dos","tres"])", manager);
+            step();
+            played.insert(source().clip->name);
+        }
+        EXPECT_EQ(played, (std::set<std::string>{"uno", "dos", "tres"})) << (manager ? "playlist" : "background");
     }
-    EXPECT_EQ(played, (std::set<std::string>{"uno", "dos"}));
+    scene(R"(["uno","dos","tres"])");
+    step();
     EXPECT_FLOAT_EQ(source().volume, 0.75f);
     EXPECT_TRUE(source().isPlaying());
 }
@@ -78,4 +86,44 @@ TEST_F(MusicaTest, PlaylistWrapsBothWaysAndShowsTime) {
     m.Silenciar();
     m.Silenciar();
     EXPECT_FALSE(source().mute);
+}
+
+// The settings' music switch over the menu's background player.
+class MusicaApagadaTest : public GameFixture {
+protected:
+    void SetUp() override {
+        game.audio().addClip("tema", 30);
+        prefs().setInt("primerPartida", 5);
+        prefs().setInt("sonido", 1);
+        load(R"({"objects":[
+          {"name":"Ajustes","components":[{"type":"Ajustes","menu":true,"BotonSonido":"Ajustes/Sonido",
+            "_Reproductor":"Musica","_Idioma":[{"nombre":"es","nombreSonido":["No","Si"]}]}],
+           "children":[{"name":"Sonido","children":[{"name":"Titulo"},{"name":"Valor","components":[{"type":"Text"}]}]}]},
+          {"name":"Musica","components":[{"type":"AudioSource"},
+            {"type":"Reproductor","enabled":false,"RecursoAudio":"Musica","listaMusica":["tema"]}]}]})",
+             "Menu");
+        step();
+    }
+    RecordingAudioSource& source() { return static_cast<RecordingAudioSource&>(comp<AudioSource>("Musica")); }
+    Ajustes& ajustes() { return comp<Ajustes>("Ajustes"); }
+    long plays() { return std::count(source().calls.begin(), source().calls.end(), "play"); }
+};
+
+TEST_F(MusicaApagadaTest, OffMeansNoClipStartsUntilSwitchedOnAgain) {
+    ASSERT_TRUE(source().isPlaying());
+    ASSERT_EQ(plays(), 1);
+    seconds(10);
+    ajustes()._Sonido();
+    ASSERT_EQ(prefs().getInt("sonido"), 0);
+    seconds(60);  // two clip lengths
+    EXPECT_FALSE(source().isPlaying());
+    EXPECT_EQ(plays(), 1);
+    EXPECT_EQ(comp<Text>("Ajustes/Sonido/Valor").text, "No");
+
+    ajustes()._Sonido();
+    EXPECT_TRUE(source().isPlaying());  // the paused clip goes on where it stopped
+    EXPECT_EQ(source().calls.back(), "unPause");
+    seconds(21);  // about 20 s of it were left
+    EXPECT_EQ(plays(), 2);
+    EXPECT_TRUE(source().isPlaying());
 }

@@ -184,6 +184,7 @@ TEST_F(ControlVehiculoTest, GearboxShiftPointsAreStrict) {
         {"third edge from above stays", 3, 67.5f, false, 3},
         {"below third edge", 3, 67.4f, false, 2},
         {"top gear never rises", 3, 89, false, 3},
+        {"top gear over the limit stays", 3, 120, false, 3},
         {"reverse blocks upshift", 0, 60, true, 0},
         {"reverse still downshifts", 2, 30, true, 1},
     };
@@ -197,6 +198,16 @@ TEST_F(ControlVehiculoTest, GearboxShiftPointsAreStrict) {
         segundos(0.65);  // one check (0.3 s) and a full upshift (+0.3 s), not a second check's shift
         EXPECT_EQ(k->marchaActual, caso.esperada);
     }
+}
+
+TEST_F(ControlVehiculoTest, OverTheLimitTheGearboxStopsAtTheTopGearAndDrivesOnItsRatio) {
+    arrancar();
+    // Faster than the limit (a downhill, a push): every check sees the truck past the top band.
+    c.kmh(130);
+    segundos(6);
+    EXPECT_EQ(k->marchaActual, 3);
+    k->_Acelerador(1);
+    EXPECT_FLOAT_EQ(c.ruedas[2]->motorTorque, 3000 * 0.5f * 1.7f);
 }
 
 TEST_F(ControlVehiculoTest, GearboxTimingAndEngineVolumeHooks) {

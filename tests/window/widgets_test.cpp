@@ -67,6 +67,27 @@ TEST_F(WidgetsTest, IconsAreShapesAndUnknownIconsStillShow) {
     EXPECT_EQ(dominant(pixel(comp<Layout>("Interfaz/Desconocido").screenRect().center())), 0);
 }
 
+// The on-screen steering wheel is drawn turned: its single spoke points down, then up at 180 degrees.
+TEST_F(WidgetsTest, ImagesTurnWithTheirObjectsRotation) {
+    loadJson(kButtons);
+    render(1);
+    Rect wheel = comp<Layout>("Interfaz/Volante").screenRect();
+    const int x = int(wheel.center().x);
+    const int arriba = int(wheel.center().y + wheel.height * 0.2f), abajo = int(wheel.center().y - wheel.height * 0.2f);
+    ASSERT_GT(brightness(pixel(x, abajo)), 0.9f);
+    ASSERT_LT(brightness(pixel(x, arriba)), 0.1f);
+    at("Interfaz/Volante").setLocalEulerAngles({0, 0, 180});
+    render(1);
+    EXPECT_GT(brightness(pixel(x, arriba)), 0.9f);
+    EXPECT_LT(brightness(pixel(x, abajo)), 0.1f);
+    // A quarter turn clockwise puts the spoke on the left.
+    at("Interfaz/Volante").setLocalEulerAngles({0, 0, -90});
+    render(1);
+    const int y = int(wheel.center().y);
+    EXPECT_GT(brightness(pixel(int(wheel.center().x - wheel.width * 0.2f), y)), 0.9f);
+    EXPECT_LT(brightness(pixel(int(wheel.center().x + wheel.width * 0.2f), y)), 0.1f);
+}
+
 TEST_F(WidgetsTest, SliderFillsToItsValue) {
     loadJson(kButtons);
     render(1);

@@ -2,15 +2,33 @@
 import json
 import os
 
-import catalogo
+from catalogo import CAMIONES, COLOURS, PAINT, RIM, huella
 from controles import controls_window
 from niveles import ground, level_layout, map_object
 from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger
-from zona import zona
+from zona import HOLGURAS, zona_para
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-TRUCKS = [t["template"] for t in catalogo.TRUCKS]
-ZONES = [t["zone"] for t in catalogo.TRUCKS]
+TRUCKS = [c["plantilla"] for c in CAMIONES]
+# The scene's default zones (the truck alone, easy margins); levels name their own.
+ZONES = [f"zonas/zona_camion{t}" for t in range(len(CAMIONES))]
+
+
+def zone_template(t, con_remolque, clase):
+    return f"zonas/camion{t}_{'remolque_' if con_remolque else ''}{clase}"
+
+
+def zone_templates():
+    """Every zone template: per truck, alone or with its trailer, per margin class."""
+    out = {}
+    for t, c in enumerate(CAMIONES):
+        for con_remolque in (False, True):
+            largo, _ = huella(c, con_remolque)
+            for clase in HOLGURAS:
+                nombre = zone_template(t, con_remolque, clase)
+                out[nombre] = zona_para(f"ZonaCamion{t}", largo, clase)
+        out[ZONES[t]] = out[zone_template(t, False, "facil")]
+    return out
 E = "Escenario"
 UI = "Interfaz"
 MANDO = f"{UI}/VentanaMando"
@@ -77,6 +95,8 @@ def windows():
     esc = lambda op: bind(E, "Escenario", op)
     big_button = lambda name, s, x, y, op, colour="#2a9d8f": obj(name, [
         layout(x, y, 190, 70), image(colour), button([esc(op)])], [label("Texto", s, 0, 0, 190, 60, 28, "#f1faee")])
+    board = lambda name, title, colour, extra: obj(name, [layout(stretch=((0, 0), (1, 1)), ray=False)], [
+        label("Titulo", title, 0, 165, 600, 80, 56, colour)] + extra, shown=False)
     return [
         obj("Pausa", [layout(70, -60, 84, 84, anchor=(0, 1)), image("#f1faee", "pause"), button([esc("_Pausar")])]),
         obj("Cronometro", [layout(0, -42, 260, 64, anchor=(0.5, 1), ray=False), image("#1d3557aa")], [
@@ -95,15 +115,17 @@ def windows():
             big_button("Menu", "Menú", 0, -175, "_Salir", "#e76f51"),
         ], shown=False),
         panel("VentanaFinal", 0, 0, 680, 460, "#1d3557ee", [
-            label("Completado", "¡Aparcado!", 0, 165, 600, 80, 56, "#2a9d8f", shown=False),
-            label("Fallido", "Tiempo agotado", 0, 165, 600, 80, 56, "#e63946", shown=False),
+            # Each board carries its title and the ways on that only it offers: after a failure the
+            # next level may still be locked, so only the success board leads there.
+            board("Completado", "¡Aparcado!", "#2a9d8f",
+                  [big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel")]),
+            board("Fallido", "Tiempo agotado", "#e63946", []),
             label("EtiquetaTiempo", "Tiempo", -120, 80, 240, 50, 32, "#f1faee"),
             label("TiempoActual", " 00:00", 120, 80, 240, 50, 36, "#f1faee"),
             label("EtiquetaMejor", "Mejor", -120, 25, 240, 50, 32, "#f1faee"),
             label("MejorTiempo", " 00:00", 120, 25, 240, 50, 36, "#f1faee"),
             label("EtiquetaBonus", "Monedas", -120, -30, 240, 50, 32, "#f1faee"),
             label("Bonus", " 0", 120, -30, 240, 50, 36, "#e9c46a"),
-            big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel"),
             big_button("Reiniciar", "Reiniciar", 0, -150, "_Reiniciar", "#e9c46a"),
             big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
         ], shown=False),
@@ -127,7 +149,8 @@ def navigation():
     w = lambda v, principal, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
                                            **({"Volver": f"{UI}/{volver}"} if volver else {})}
     return {"type": "Navegacion", "Foco": f"{UI}/Foco", "_Ventana": [
-        w("VentanaFinal", "VentanaFinal/Siguiente"),
+        # After a failure the next level is not offered; the focus then starts on the first way on.
+        w("VentanaFinal", "VentanaFinal/Completado/Siguiente"),
         # Escape already resumes from pause through the driver's own key, so it is not bound here.
         w("MenuPausa", "MenuPausa/Continuar"),
         w("Tutorial", "Tutorial/Cerrar", "Tutorial/Cerrar"),
@@ -163,8 +186,7 @@ def scene():
         obj("Ajustes", [{"type": "Ajustes", "menu": False, "VentanaCarga": f"{UI}/VentanaCarga",
                          "TutorialCamara": f"{UI}/Tutorial"},
                         # Paints the spawned truck in the colours the garage saved for it.
-                        {"type": "Personalizacion", "MaterialCuerpo": catalogo.PAINT, "MaterialRin": catalogo.RIM,
-                         "_Color": catalogo.COLOURS}]),
+                        {"type": "Personalizacion", "MaterialCuerpo": PAINT, "MaterialRin": RIM, "_Color": COLOURS}]),
         obj(E, [
             {"type": "Escenario", "Nivel": "Niveles", "VentanaCarga": f"{UI}/VentanaCarga", "VentanaMando": MANDO,
              "_Reproductor": "Musica", "nombreEscena": "Menu", "Boton": [f"{UI}/MenuPausa"]},
@@ -223,6 +245,5 @@ def write(path, data):
 
 if __name__ == "__main__":
     write(os.path.join(ROOT, "scenes", "Escenario.json"), scene())
-    # Rig footprint about 9.6 x 2.55 m; an easy margin of 1.5 m in length and 1 m in width.
-    write(os.path.join(ROOT, "templates", "zonas", "zona_camion0.json"),
-          zona("ZonaCamion0", length=11.1, width=3.55, corner_x=1.0, corner_z=3.9))
+    for nombre, plantilla in zone_templates().items():
+        write(os.path.join(ROOT, "templates", nombre + ".json"), plantilla)

@@ -6,6 +6,7 @@ import os
 
 import catalogo
 from controles import controls_window
+from textos import wordings
 from ui import bind, button, focus_frame, image, label, layout, obj, panel, text
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -125,16 +126,15 @@ def garage_component():
     def entry(t, extra):
         name = t["nombre"]
         f = t["figuras"]
-        return {"nombre": name, "Modelo": {"template": vitrina_name(t["template"])}, "precio": t["precio"],
-                **extra, "potencia": f[0], "freno": f[1], "torque": f[2], "suspension": f[3], "agarre": f[4],
-                "_Nombre": [{"nombre": n, "traduccion": w} for n, w in
-                            zip(LANGUAGE_NAMES, [name, *t["words"]])]}
+        return {"nombre": name, "Modelo": {"template": vitrina_name(t["plantilla"])}, "precio": t["precio"],
+                **extra, **{k: f[k] for k in ("potencia", "freno", "torque", "suspension", "agarre")},
+                "_Nombre": [{"nombre": n, "traduccion": w} for n, w in zip(LANGUAGE_NAMES, wordings(name))]}
 
     return {"type": "Garaje",
             "_Vehiculo": [entry(t, {"_MaterialCuerpo": catalogo.PAINT, "_MaterialRin": catalogo.RIM})
-                          for t in catalogo.TRUCKS],
+                          for t in catalogo.CAMIONES],
             "GeneradoCamion": "Mundo/Plataforma",
-            "_Trailer": [entry(t, {}) for t in catalogo.TRAILERS],
+            "_Trailer": [entry(t, {}) for t in catalogo.REMOLQUES],
             "GeneradoTrailer": "Mundo/Plataforma",
             "tNombre": f"{G}/Nombre", "tPrecio": f"{G}/Comprar/Precio",
             **{field: f"{G}/Valor{field[1:]}" for _, field in FIGURES},
@@ -398,7 +398,7 @@ def write(path, data):
 
 
 if __name__ == "__main__":
-    for t in catalogo.TRUCKS + catalogo.TRAILERS:
-        with open(os.path.join(ROOT, "templates", t["template"] + ".json")) as f:
-            write(os.path.join(ROOT, "templates", vitrina_name(t["template"]) + ".json"), strip(json.load(f)))
+    for t in catalogo.CAMIONES + catalogo.REMOLQUES:
+        with open(os.path.join(ROOT, "templates", t["plantilla"] + ".json")) as f:
+            write(os.path.join(ROOT, "templates", vitrina_name(t["plantilla"]) + ".json"), strip(json.load(f)))
     write(os.path.join(ROOT, "scenes", "Menu.json"), scene())

@@ -1,17 +1,20 @@
-"""Writes the player truck and trailer templates (assets/templates/camiones, remolques).
+"""Writes the player truck and trailer templates (assets/templates/camiones, remolques) from the
+catalogue.
 
-The rigid truck is about 9.6 m long and 2.55 m wide on three axles (6x4), 12 t; its colliders sit on
-the rig layer so the chase camera's casts ignore them. The hitch at the rear takes a centre-axle
-trailer by its drawbar; the truck carries its own release button."""
+Every truck has the same object layout, so the scene, the cameras and the garage find the same
+names on each: body colliders tagged "Cuerpo" on the rig layer (the chase camera's casts ignore
+them), "Frontal" and "Reversa" colliders at the two ends, the hitch trigger "Quinta", the centre of
+mass, the camera pivot, the sounds and the release button."""
 import json
 import os
 
-import catalogo
-
+from catalogo import CAMIONES, LANZA, PAINT, REMOLQUES, RIM
 from ui import bind, button, image, label, layout, obj
 
 RIG, TRIGGER = 2, 4
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "templates")
+VIA = 1.05  # half track, metres
+ALTO_CHASIS = 1.15
 
 
 def box(name, pos, size, colour, tag=None, collide=True, shape="Box", material=None):
@@ -34,11 +37,12 @@ def visual(name, pos, size, colour, shape="Box", material=None):
     return obj(name, [r], position=pos)
 
 
-def wheels(prefix, xs, zs, y_mount, radius=0.5, rim=None):
+def wheels(prefix, zs, y_mount, radius=0.5, rim=None):
+    """Physics wheels and their models, axle by axle, left then right (the order the drivetrain uses)."""
     physics, models = [], []
     i = 0
     for z in zs:
-        for x in xs:
+        for x in (-VIA, VIA):
             physics.append(obj(f"{prefix}{i}", [{"type": "Wheel", "radius": radius, "mass": 90,
                                                  "suspensionDistance": 0.3}], position=[x, y_mount, z]))
             # A painted rim just proud of the tyre on both faces, turning with the wheel.
@@ -51,42 +55,65 @@ def wheels(prefix, xs, zs, y_mount, radius=0.5, rim=None):
     return physics, models
 
 
-def camion0():
-    ruedas, modelos = wheels("Rueda", (-1.05, 1.05), (2.9, -1.9, -3.25), 0.75, rim=catalogo.RIM)
-    pintura, cristal = "#e63946", "#a8dadc"
-    paint = catalogo.PAINT  # the garage's paint reaches every part drawn with it
-    return obj("Camion0", [
-        {"type": "RigidBody", "mass": 12000, "linearDamping": 0.02, "angularDamping": 0.05},
-        {"type": "ControlVehiculo", "potencia": 3000, "limiteVelocidad": 90, "CentroDeMasa": "CentroDeMasa",
-         "radioMarcha": [6.0, 3.6, 2.4, 1.7, 1.3, 1.0], "_TipoTraccion": "TraccionSeisPorCuatro",
-         "_TipoVelocidad": "KPH", "ColisionRueda": [r["name"] for r in ruedas],
-         "ModeloRueda": [m["name"] for m in modelos], "ModeloVolante": "Cabina/Volante", "Piloto": "PivotCamara"},
-        {"type": "SonidoVehiculo", "RecursoAudio": "SonidoMotor", "RecursoReversa": "SonidoReversa",
-         "SonidoEncendido": "arranque", "SonidoMotor": "motor", "Llave": "llave"},
-    ], [
-        box("Chasis", [0, 1.15, -0.2], [2.3, 0.5, 9.2], "#3a3a3a", tag="Cuerpo"),
-        obj("Cabina", children=[
-            box("Cuerpo", [0, 2.35, 3.35], [2.5, 2.2, 2.3], pintura, tag="Cuerpo", material=paint),
-            visual("Parabrisas", [0, 2.85, 4.51], [2.2, 0.9, 0.04], cristal),
-            visual("VentanaI", [-1.26, 2.85, 3.7], [0.04, 0.8, 1.1], cristal),
-            visual("VentanaD", [1.26, 2.85, 3.7], [0.04, 0.8, 1.1], cristal),
-            visual("Parachoques", [0, 1.25, 4.55], [2.55, 0.35, 0.2], "#2b2d42"),
-            visual("FaroI", [-0.95, 1.65, 4.52], [0.35, 0.2, 0.04], "#fff3b0"),
-            visual("FaroD", [0.95, 1.65, 4.52], [0.35, 0.2, 0.04], "#fff3b0"),
-            visual("EspejoI", [-1.45, 2.9, 4.2], [0.08, 0.45, 0.2], "#2b2d42"),
-            visual("EspejoD", [1.45, 2.9, 4.2], [0.08, 0.45, 0.2], "#2b2d42"),
-            visual("Volante", [-0.6, 2.5, 4.15], [0.45, 0.05, 0.45], "#222222", shape="Cylinder"),
-        ]),
-        box("Caja", [0, 2.85, -1.55], [2.55, 2.6, 6.1], "#f1faee", tag="Cuerpo"),
-        visual("FranjaCaja", [0, 2.2, -1.55], [2.57, 0.3, 6.12], pintura, material=paint),
-        visual("PilotoI", [-1.0, 1.5, -4.78], [0.3, 0.2, 0.04], "#d62828"),
-        visual("PilotoD", [1.0, 1.5, -4.78], [0.3, 0.2, 0.04], "#d62828"),
-        box("Frontal", [0, 1.6, 4.6], [2.0, 0.8, 0.2], "#2b2d42", tag="Frontal", collide=True),
-        box("Reversa", [0, 1.6, -4.75], [2.0, 0.8, 0.2], "#2b2d42", tag="Reversa", collide=True),
-        obj("Quinta", [{"type": "BoxCollider", "isTrigger": True, "layer": TRIGGER, "size": [1.0, 0.8, 1.4]},
-                       {"type": "Enganche"}], position=[0, 0.9, -5.3]),
-        obj("CentroDeMasa", position=[0, 1.0, 0.3]),
-        obj("PivotCamara", tag="PivotCamara", position=[0, 2.6, 0]),
+def cabina(c, pintura):
+    z0, z1 = c["cabina"]
+    largo, zc = z1 - z0, (z0 + z1) / 2
+    alto = 2.4 if c["enganche"] != LANZA else 2.2  # the tractor's sleeper cab stands taller
+    y = 1.25 + alto / 2
+    cristal = "#a8dadc"
+    return obj("Cabina", children=[
+        box("Cuerpo", [0, y, zc], [2.5, alto, largo], pintura, tag="Cuerpo", material=PAINT),
+        visual("Parabrisas", [0, y + 0.5, z1 + 0.01], [2.2, 0.9, 0.04], cristal),
+        visual("VentanaI", [-1.26, y + 0.5, z1 - 0.6], [0.04, 0.8, 0.9], cristal),
+        visual("VentanaD", [1.26, y + 0.5, z1 - 0.6], [0.04, 0.8, 0.9], cristal),
+        visual("Parachoques", [0, 1.25, z1 + 0.05], [2.55, 0.35, 0.2], "#2b2d42"),
+        visual("FaroI", [-0.95, 1.65, z1 + 0.02], [0.35, 0.2, 0.04], "#fff3b0"),
+        visual("FaroD", [0.95, 1.65, z1 + 0.02], [0.35, 0.2, 0.04], "#fff3b0"),
+        visual("EspejoI", [-1.45, y + 0.55, z1 - 0.3], [0.08, 0.45, 0.2], "#2b2d42"),
+        visual("EspejoD", [1.45, y + 0.55, z1 - 0.3], [0.08, 0.45, 0.2], "#2b2d42"),
+        visual("Volante", [-0.6, y + 0.15, z1 - 0.35], [0.45, 0.05, 0.45], "#222222", shape="Cylinder"),
+    ])
+
+
+def camion(c):
+    r = c["radio"]
+    ruedas, modelos = wheels("Rueda", c["ejes"], r + 0.25, r, rim=RIM)
+    pintura = c["pintura"]
+    frente, cola = c["frente"], c["cola"]
+    quinta = c["enganche"] != LANZA
+    partes = [cabina(c, pintura)]
+    if quinta:
+        # The frame behind the cab has no collider: the semi-trailer's kingpin passes over it to
+        # reach the fifth wheel.
+        z0 = -0.4
+        partes.append(box("Chasis", [0, ALTO_CHASIS, (z0 + frente) / 2], [2.3, 0.5, frente - z0], "#3a3a3a",
+                          tag="Cuerpo"))
+        partes.append(visual("Bastidor", [0, ALTO_CHASIS - 0.05, (cola + z0) / 2], [1.2, 0.4, z0 - cola], "#3a3a3a"))
+        partes.append(visual("Plato", [0, 1.38, c["engancheZ"]], [1.4, 0.06, 1.4], "#6c757d", shape="Cylinder"))
+        # Low, under the trailer's floor, so reversing under a semi-trailer never strikes them; the
+        # bumper gives the body its full footprint for the zone's corners.
+        partes.append(box("ParagolpesTrasero", [0, 0.7, cola + 0.35], [2.5, 0.4, 0.5], "#2b2d42", tag="Cuerpo"))
+        partes.append(box("Reversa", [0, 0.7, cola + 0.05], [2.0, 0.4, 0.2], "#2b2d42", tag="Reversa"))
+        partes.append(obj("Quinta", [{"type": "BoxCollider", "isTrigger": True, "layer": TRIGGER,
+                                      "size": [1.0, 0.8, 1.4]}, {"type": "Enganche"}],
+                          position=[0, 1.3, c["engancheZ"]]))
+    else:
+        partes.append(box("Chasis", [0, ALTO_CHASIS, (cola + frente) / 2 - 0.1], [2.3, 0.5, frente - cola - 0.2],
+                          "#3a3a3a", tag="Cuerpo"))
+        z0, z1 = c["caja"]
+        partes.append(box("Caja", [0, 2.85, (z0 + z1) / 2], [2.55, 2.6, z1 - z0], "#f1faee", tag="Cuerpo"))
+        partes.append(visual("FranjaCaja", [0, 2.2, (z0 + z1) / 2], [2.57, 0.3, z1 - z0 + 0.02], pintura,
+                                    material=PAINT))
+        partes.append(visual("PilotoI", [-1.0, 1.5, cola - 0.02], [0.3, 0.2, 0.04], "#d62828"))
+        partes.append(visual("PilotoD", [1.0, 1.5, cola - 0.02], [0.3, 0.2, 0.04], "#d62828"))
+        partes.append(box("Reversa", [0, 1.6, cola - 0.05], [2.0, 0.8, 0.2], "#2b2d42", tag="Reversa"))
+        partes.append(obj("Quinta", [{"type": "BoxCollider", "isTrigger": True, "layer": TRIGGER,
+                                      "size": [1.0, 0.8, 1.4]}, {"type": "Enganche"}],
+                          position=[0, 0.9, c["engancheZ"]]))
+    partes += [
+        box("Frontal", [0, 1.6, frente + 0.15], [2.0, 0.8, 0.2], "#2b2d42", tag="Frontal"),
+        obj("CentroDeMasa", position=[0, 1.0, sum(c["ejes"]) / len(c["ejes"]) + 0.4]),
+        obj("PivotCamara", tag="PivotCamara", position=[0, 2.6, (frente + cola) / 2]),
         obj("SonidoMotor", [{"type": "AudioSource", "clip": "motor", "loop": True}]),
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
         obj("Interfaz", [{"type": "Canvas", "sortOrder": 1}], [
@@ -94,26 +121,56 @@ def camion0():
                            button([bind("Quinta", "Enganche", "_SoltarTrailer")])],
                 [label("Texto", "Soltar remolque", 0, 0, 230, 56, 24, "#f1faee")]),
         ]),
-    ] + ruedas + modelos, tag="Player")
+    ]
+    numero = c["plantilla"].split("camion")[-1]
+    return obj(f"Camion{numero}", [
+        {"type": "RigidBody", "mass": c["masa"], "linearDamping": 0.02, "angularDamping": 0.05},
+        {"type": "ControlVehiculo", "limiteAnguloVolante": c["giro"], "potencia": 3000,
+         "limiteVelocidad": c["limite"], "CentroDeMasa": "CentroDeMasa", "radioMarcha": c["marchas"],
+         "_TipoTraccion": c["traccion"], "_TipoVelocidad": "KPH", "ColisionRueda": [w["name"] for w in ruedas],
+         "ModeloRueda": [m["name"] for m in modelos], "ModeloVolante": "Cabina/Volante", "Piloto": "PivotCamara"},
+        {"type": "SonidoVehiculo", "RecursoAudio": "SonidoMotor", "RecursoReversa": "SonidoReversa",
+         "SonidoEncendido": "arranque", "SonidoMotor": "motor", "Llave": "llave"},
+    ], partes + ruedas + modelos, tag="Player")
 
 
-def remolque0():
-    ruedas, modelos = wheels("Rueda", (-1.05, 1.05), (0.7, -0.7), 0.8)
-    return obj("Remolque0", [
-        {"type": "RigidBody", "mass": 4500, "linearDamping": 0.02, "angularDamping": 0.05},
-        {"type": "Joint", "anchor": [0, 0.9, 5.6], "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
+def remolque(t):
+    ruedas, modelos = wheels("Rueda", t["ejes"], 0.8)
+    frente, cola, ojo = t["frente"], t["cola"], t["ojo"]
+    lanza = t["enganche"] == LANZA
+    piso = 1.0 if lanza else 1.45  # a semi-trailer's floor clears the tractor's frame
+    alto = 2.7
+    partes = [
+        box("Caja", [0, piso + 0.1 + alto / 2, (frente + cola) / 2 if not lanza else 0],
+            [2.55, alto, (frente - cola) if not lanza else 7.0], "#457b9d" if lanza else "#e9c46a", tag="Remolque"),
+        box("Cola", [0, 1.6, cola + 0.05], [2.0, 0.8, 0.1], "#2b2d42", tag="Reversa"),
+        obj("CentroDeMasa", position=[0, 1.4, t["centro"]]),
+    ]
+    if lanza:
+        partes += [
+            box("Chasis", [0, 1.0, 0], [1.4, 0.3, 6.8], "#3a3a3a", tag="Remolque"),
+            box("Lanza", [0, 0.9, 4.5], [0.25, 0.2, 2.0], "#3a3a3a", tag="Remolque"),
+            box("Enganche", [0, 0.9, ojo], [0.3, 0.3, 0.3], "#e9c46a", tag="enganche"),
+            obj("Soporte", children=[visual("Pata", [0, -0.45, 0], [0.15, 0.9, 0.15], "#6c757d")],
+                position=[0, 0.9, 4.0]),
+        ]
+        anchor = [0, 0.9, ojo]
+    else:
+        partes += [
+            box("Enganche", [0, 1.3, ojo], [0.3, 0.3, 0.3], "#6c757d", tag="enganche"),
+            obj("Soporte", children=[visual("PataI", [-0.9, -0.7, 0], [0.15, 1.4, 0.15], "#6c757d"),
+                                     visual("PataD", [0.9, -0.7, 0], [0.15, 1.4, 0.15], "#6c757d")],
+                position=[0, 1.4, ojo - 1.5]),
+        ]
+        anchor = [0, 1.3, ojo]
+    numero = t["plantilla"].split("remolque")[-1]
+    return obj(f"Remolque{numero}", [
+        {"type": "RigidBody", "mass": t["masa"], "linearDamping": 0.02, "angularDamping": 0.05},
+        {"type": "Joint", "anchor": anchor, "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
          "angularXMotion": "Limited", "angularYMotion": "Free", "angularZMotion": "Limited"},
         {"type": "Remolque", "Soporte": "Soporte", "CentroDeMasa": "CentroDeMasa",
          "ColisionRueda": [r["name"] for r in ruedas], "ModeloRueda": [m["name"] for m in modelos]},
-    ], [
-        box("Caja", [0, 2.45, 0], [2.55, 2.7, 7.0], "#457b9d", tag="Remolque"),
-        box("Chasis", [0, 1.0, 0], [1.4, 0.3, 6.8], "#3a3a3a", tag="Remolque"),
-        box("Lanza", [0, 0.9, 4.5], [0.25, 0.2, 2.0], "#3a3a3a", tag="Remolque"),
-        box("Enganche", [0, 0.9, 5.6], [0.3, 0.3, 0.3], "#e9c46a", tag="enganche"),
-        box("Cola", [0, 1.6, -3.55], [2.0, 0.8, 0.1], "#2b2d42", tag="Reversa"),
-        obj("Soporte", children=[visual("Pata", [0, -0.45, 0], [0.15, 0.9, 0.15], "#6c757d")], position=[0, 0.9, 4.0]),
-        obj("CentroDeMasa", position=[0, 1.4, 0.3]),
-    ] + ruedas + modelos)
+    ], partes + ruedas + modelos)
 
 
 def write(path, data):
@@ -124,5 +181,7 @@ def write(path, data):
 
 
 if __name__ == "__main__":
-    write(os.path.join(ROOT, "camiones", "camion0.json"), camion0())
-    write(os.path.join(ROOT, "remolques", "remolque0.json"), remolque0())
+    for c in CAMIONES:
+        write(os.path.join(ROOT, c["plantilla"] + ".json"), camion(c))
+    for t in REMOLQUES:
+        write(os.path.join(ROOT, t["plantilla"] + ".json"), remolque(t))

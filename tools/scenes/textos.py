@@ -82,7 +82,13 @@ WORDS = {
         "Start the engine, use the pedals and the wheel, and park in the marked zone.",
         "Ligue o motor, use os pedais e o volante e estacione na zona marcada.",
         "Démarrez le moteur, utilisez les pédales et le volant, et garez-vous dans la zone marquée."),
-    # Trucks and trailers
+    # Trucks and trailers (the garage's names)
+    "Rígido 4x2": ("Rigid 4x2", "Rígido 4x2", "Porteur 4x2"),
+    "Rígido 6x2": ("Rigid 6x2", "Rígido 6x2", "Porteur 6x2"),
+    "Rígido 6x4": ("Rigid 6x4", "Rígido 6x4", "Porteur 6x4"),
+    "Tractora": ("Tractor unit", "Cavalo mecânico", "Tracteur"),
+    "Remolque de lanza": ("Drawbar trailer", "Reboque com lança", "Remorque à timon"),
+    "Semirremolque": ("Semi-trailer", "Semirreboque", "Semi-remorque"),
     "Soltar remolque": ("Release trailer", "Soltar reboque", "Dételer la remorque"),
 }
 

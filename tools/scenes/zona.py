@@ -38,3 +38,26 @@ def zona(name, length, width, corner_x, corner_z, corner_half=(0.2, 0.4), end_de
     children.append(box_trigger("Trasera", {"type": "DireccionParqueo", "_Direccion": "Trasera"},
                                 0, -half_l + end_depth / 2 - 0.05, width - 0.6, end_depth))
     return obj(name, children=children, tag="ZonaParqueo")
+
+
+# Margins (length, width) added to the rig's footprint: generous early, tight late.
+HOLGURAS = {"facil": (1.5, 1.0), "media": (1.0, 0.7), "dificil": (0.6, 0.45)}
+ANCHO_RIG = 2.5  # the cab, the narrowest body part at either end
+CORNER_HALF_X = 0.2
+
+
+def zona_para(name, largo_rig, clase):
+    """A zone that the rig's body covers at all four corners only when it lies wholly inside.
+
+    A corner trigger at distance c from the centre, with half depth h, is reached by a rig of length L
+    whose centre is off by d while L/2 - |d| > c - h; so c = L - Z/2 + h lets the rig slide by exactly
+    the zone's slack (Z - L)/2 each way. The same holds across the width."""
+    margen_l, margen_w = HOLGURAS[clase]
+    largo, ancho = largo_rig + margen_l, ANCHO_RIG + margen_w
+    hz = min(0.4, margen_l / 2)
+    corner_z = largo_rig - largo / 2 + hz
+    corner_x = ANCHO_RIG - ancho / 2 + CORNER_HALF_X
+    # The end triggers take the front and rear colliders anywhere the rig may slide to.
+    end_depth = min(1.6, max(0.6, margen_l + 0.3))
+    return zona(name, round(largo, 3), round(ancho, 3), round(corner_x, 3), round(corner_z, 3),
+                corner_half=(CORNER_HALF_X, hz), end_depth=round(end_depth, 3))

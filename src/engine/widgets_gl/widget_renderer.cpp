@@ -127,20 +127,30 @@ void WidgetRenderer::sdfQuad(float x0, float y0, float x1, float y1, const Atlas
     v(x0, y0, uv.u0, uv.v1), v(x1, y0, uv.u1, uv.v1), v(x1, y1, uv.u1, uv.v0), v(x0, y1, uv.u0, uv.v0);
 }
 
-void WidgetRenderer::image(const Image& img, Rect r, Color c, float scale) {
-    if (img.icon.empty()) {
-        panel(r, c, img.cornerRadius * scale);
-        return;
-    }
-    const AtlasRect* uv = atlas_.icon(img.icon);
+void WidgetRenderer::image(const Image& img, Rect r, Color c, float scale, float degrees) {
+    const std::size_t before = vertices_.size();
+    const AtlasRect* uv = img.icon.empty() ? nullptr : atlas_.icon(img.icon);
     if (!uv) {
         panel(r, c, img.cornerRadius * scale);  // an unknown icon still shows where it would be
-        return;
+    } else {
+        // Icons keep their square shape, centred in the rectangle.
+        float side = std::min(r.width, r.height);
+        float x0 = r.x + (r.width - side) / 2, y0 = r.y + (r.height - side) / 2;
+        sdfQuad(x0, y0, x0 + side, y0 + side, *uv, c);
     }
-    // Icons keep their square shape, centred in the rectangle.
-    float side = std::min(r.width, r.height);
-    float x0 = r.x + (r.width - side) / 2, y0 = r.y + (r.height - side) / 2;
-    sdfQuad(x0, y0, x0 + side, y0 + side, *uv, c);
+    if (degrees != 0 && vertices_.size() == before + 4) rotateLastQuad(r, degrees);
+}
+
+void WidgetRenderer::rotateLastQuad(Rect r, float degrees) {
+    const float a = degrees * 0.017453293f, cs = std::cos(a), sn = std::sin(a);
+    const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    // Only the positions turn: the shape coordinates travel with their corners.
+    for (std::size_t i = vertices_.size() - 4; i < vertices_.size(); ++i) {
+        Vertex& v = vertices_[i];
+        const float dx = v.x - cx, dy = v.y - cy;
+        v.x = cx + dx * cs - dy * sn;
+        v.y = cy + dx * sn + dy * cs;
+    }
 }
 
 void WidgetRenderer::slider(const Slider& s, Rect r, float dim, float scale) {
@@ -177,7 +187,7 @@ void WidgetRenderer::drawTree(GameObject& o, float scale, float dim) {
         if (Image* img = enabledOn<Image>(o)) {
             Color c = scaled(img->color, tint);
             c.a *= dim;
-            image(*img, r, c, scale);
+            image(*img, r, c, scale, o.localEulerAngles().z);
         }
         if (Slider* s = enabledOn<Slider>(o)) slider(*s, r, dim, scale);
         if (Text* t = enabledOn<Text>(o)) text(*t, r, dim, scale);

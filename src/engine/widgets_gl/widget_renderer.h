@@ -4,7 +4,8 @@
 // treats as on top. Images are rounded panels or built-in icons; buttons tint their image while
 // pressed and dim themselves and their contents while not interactable; sliders draw a track, a fill
 // and a knob; texts are laid out by TextLayout. Everything is one batch of quads. A widget without
-// a Layout has no rectangle and is not drawn.
+// a Layout has no rectangle and is not drawn. An image turns with its object's z rotation (the
+// steering wheel); texts and sliders stay upright.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -45,7 +46,9 @@ private:
     void drawTree(GameObject& o, float scale, float dim);
     void panel(Rect r, Color c, float radius);
     void sdfQuad(float x0, float y0, float x1, float y1, const AtlasRect& uv, Color c);
-    void image(const Image& img, Rect r, Color c, float scale);
+    // `degrees` turns the image about its centre, counter-clockwise (a widget's own z rotation).
+    void image(const Image& img, Rect r, Color c, float scale, float degrees);
+    void rotateLastQuad(Rect r, float degrees);
     void slider(const Slider& s, Rect r, float dim, float scale);
     void text(const Text& t, Rect r, float dim, float scale);
 
