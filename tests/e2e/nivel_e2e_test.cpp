@@ -65,6 +65,9 @@ TEST(NivelE2E, ParkLevelOneThenNextLevelThenMenu) {
     EXPECT_EQ(firstSeen["parking"], firstSeen["loaded"]);
     EXPECT_NEAR(firstSeen["loaded"] - firstSeen["truck"], 1.0, 0.15);
 
+    // No trailer on this level, so no release button.
+    EXPECT_FALSE(active(sim, "Interfaz/VentanaMando/Remolque/Soltar"));
+
     startEngineAndSelectDrive(sim);
     Conductor driver(sim, Conductor::cabina());
     ASSERT_TRUE(driver.park(120)) << "the truck did not come to rest in the zone";

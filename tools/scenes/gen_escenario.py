@@ -88,7 +88,28 @@ def cockpit():
              "BotonPequeño": f"{MANDO}/MapaCerca", "BotonGrande": f"{MANDO}/MapaLejos",
              "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona"}],
             position=[0, 60, 0], rotation=[90, 0, 0]),
+        trailer_controls(),
     ], shown=False)
+
+
+def trailer_controls():
+    """The release button and the notices of the hitch; MandoRemolque shows each only when it applies."""
+    path = f"{MANDO}/Remolque"
+    notices = [("Enganchado", "Remolque enganchado", "#2a9d8f"), ("Bajando", "Bajando las patas...", "#e9c46a"),
+               ("Suelto", "Remolque soltado", "#2a9d8f"),
+               ("Detener", "Detén el camión para soltar el remolque", "#f4a261")]
+    return obj("Remolque", [
+        layout(stretch=((0, 0), (1, 1)), ray=False), {"type": "AudioSource"},
+        {"type": "MandoRemolque", "BotonSoltar": f"{path}/Soltar", "Avisos": [f"{path}/{n}" for n, _, _ in notices],
+         "Sonido": path, "SonidoEnganche": "enganche", "SonidoSuelta": "suelta"},
+    ], [
+        # Between the steering and the gear selector, clear of both.
+        obj("Soltar", [layout(-20, 48, 220, 64, anchor=(0.5, 0)), image("#264653cc"),
+                       button([bind(path, "MandoRemolque", "_SoltarTrailer")])],
+            [label("Texto", "Soltar remolque", 0, 0, 220, 56, 22, "#f1faee")], shown=False),
+        # Over the view, under the hold countdown, where no control lies.
+    ] + [panel(n, 0, -260, 560, 56, "#1d3557dd", [label("Texto", t, 0, 0, 540, 50, 26, c)], anchor=(0.5, 1),
+               shown=False, ray=False) for n, t, c in notices])
 
 
 def windows():
@@ -164,8 +185,10 @@ def levels():
         start, zone, obstacles, trailer = level_layout(i)
         content = obstacles[:]
         if trailer:
+            # At this height the trailer stands level on its wheels and legs, its drawbar at the
+            # height of the truck's hitch.
             content.append({"template": "remolques/remolque0", "name": "Remolque",
-                            "position": [trailer[0], 0.3, trailer[1]], "rotation": [0, trailer[2], 0]})
+                            "position": [trailer[0], 0.0, trailer[1]], "rotation": [0, trailer[2], 0]})
         contenido.append(obj(f"N{i}", children=content or None, shown=False))
         zonas.append(nested_point(f"Zona {i}", zone[0], zone[1], zone[2]))
         if i >= 1:

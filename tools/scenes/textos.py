@@ -90,6 +90,12 @@ WORDS = {
     "Remolque de lanza": ("Drawbar trailer", "Reboque com lança", "Remorque à timon"),
     "Semirremolque": ("Semi-trailer", "Semirreboque", "Semi-remorque"),
     "Soltar remolque": ("Release trailer", "Soltar reboque", "Dételer la remorque"),
+    "Remolque enganchado": ("Trailer coupled", "Reboque engatado", "Remorque attelée"),
+    "Bajando las patas...": ("Lowering the legs...", "Baixando os pés de apoio...", "Descente des béquilles..."),
+    "Remolque soltado": ("Trailer released", "Reboque solto", "Remorque dételée"),
+    "Detén el camión para soltar el remolque": ("Stop the truck to release the trailer",
+                                                "Pare o caminhão para soltar o reboque",
+                                                "Arrêtez le camion pour dételer la remorque"),
 }
 
 
