@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_components.h"
+#include "app/game_script_commands.h"
 #include "app/physics_choice.h"
 #include "app/window_choice.h"
 #include "engine/app/launch_options.h"
@@ -67,7 +68,7 @@ int playScript(WindowPlatform& platform, const LaunchOptions& launch) {
         in = &file;
     }
     WindowScriptHost host(platform);
-    return ScriptRunner(host, float(launch.dt), std::cout, std::cerr).run(*in);
+    return ScriptRunner(host, float(launch.dt), std::cout, std::cerr, gameScriptCommands(platform.engine())).run(*in);
 }
 
 }  // namespace

@@ -174,6 +174,7 @@ void ControlParqueo::_FinalCompletado() {
     pausarSonidosCamion();
     mostrar(TableroCompletado, true);
     mostrar(VentanaFinal, true);
+    if (alCompletar) alCompletar();
 }
 
 void ControlParqueo::_Tiempo() {

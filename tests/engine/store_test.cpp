@@ -231,6 +231,48 @@ TEST_P(EveryStore, FollowsTheRules) {
     }
 }
 
+// Bytes (stored runs) share the key space with numbers: a key holds one kind, writing replaces it,
+// and a reopened file gives them back whole.
+TEST_P(EveryStore, KeepsBytesApartFromNumbers) {
+    TempDir dir;
+    RecordingLog log;
+    const fs::path file = dir.path / "bytes.sqlite";
+    std::vector<std::uint8_t> big(300000);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = std::uint8_t(i * 31 + 7);
+    const std::vector<std::uint8_t> withZeros = {0, 1, 0, 255, 0};
+    auto fill = [&](PreferencesStore& store) {
+        store.setBytes("recorrido1", big);
+        store.setBytes("recorrido2", withZeros);
+        store.setInt("n", 4);
+        store.setBytes("n", withZeros);  // replaces the number
+        store.setBytes("vacio", {});
+        store.setBytes("luego", withZeros);
+        store.setInt("luego", 9);  // and a number replaces bytes
+    };
+    auto store = GetParam().make(file, log);
+    fill(*store);
+    if (GetParam().name == std::string("SqliteFile")) {
+        store.reset();
+        store = GetParam().make(file, log);
+    }
+    std::vector<std::uint8_t> out{42};
+    EXPECT_TRUE(store->getBytes("recorrido1", out));
+    EXPECT_EQ(out, big);
+    EXPECT_TRUE(store->getBytes("recorrido2", out));
+    EXPECT_EQ(out, withZeros);
+    EXPECT_TRUE(store->getBytes("n", out));
+    EXPECT_EQ(store->getInt("n"), 0) << "bytes read as no number";
+    EXPECT_TRUE(store->getBytes("vacio", out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(store->getBytes("luego", out));
+    EXPECT_EQ(store->getInt("luego"), 9);
+    EXPECT_FALSE(store->getBytes("nunca", out));
+    EXPECT_TRUE(out.empty());
+    store->deleteAll();
+    EXPECT_FALSE(store->getBytes("recorrido1", out));
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, EveryStore, testing::ValuesIn(kKinds),
                          [](const testing::TestParamInfo<Kind>& p) { return p.param.name; });
 

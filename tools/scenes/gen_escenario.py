@@ -234,6 +234,8 @@ def scene():
              "TableroFallido": f"{UI}/VentanaFinal/Fallido", "TextoBonus": f"{UI}/VentanaFinal/Bonus",
              "bonus": [250, 50], "_Color": ["#2a9d8f", "#e9c46a", "#e63946", "#2a9d8f", "#e76f51"],
              "TiempoActual": f"{UI}/VentanaFinal/TiempoActual", "MejorTiempo": f"{UI}/VentanaFinal/MejorTiempo"},
+            # On from the first frame: every frame's delta belongs to the run it records or replays.
+            {"type": "Repeticion"},
         ], tag=E),
         obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400},
                            {"type": "Camara", "enabled": False}], tag="MainCamera", position=[0, 6, -52]),

@@ -103,8 +103,9 @@ struct ScriptRunner::Command {
     bool (ScriptRunner::*run)(const json&);
 };
 
-ScriptRunner::ScriptRunner(ScriptHost& host, float dt, std::ostream& out, std::ostream& err)
-    : host_(host), engine_(host.engine()), out_(out), err_(err), dt_(dt) {}
+ScriptRunner::ScriptRunner(ScriptHost& host, float dt, std::ostream& out, std::ostream& err,
+                           std::vector<ExtraScriptCommand> extra)
+    : host_(host), engine_(host.engine()), out_(out), err_(err), dt_(dt), extra_(std::move(extra)) {}
 
 int ScriptRunner::run(std::istream& in) {
     std::string text;
@@ -191,6 +192,23 @@ bool ScriptRunner::dispatch(const json& j) {
             if (cmd) return bad(std::string("one command per line, not \"") + cmd->key + "\" and \"" + c.key + "\"");
             cmd = &c;
         }
+    const ExtraScriptCommand* extra = nullptr;
+    for (auto& c : extra_)
+        if (j.contains(c.key)) {
+            if (cmd || extra)
+                return bad(std::string("one command per line, not \"") + (cmd ? cmd->key : extra->key.c_str()) +
+                           "\" and \"" + c.key + "\"");
+            extra = &c;
+        }
+    if (extra) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool ok = it.key() == extra->key;
+            for (const std::string& a : extra->allowed) ok = ok || it.key() == a;
+            if (!ok) return bad("unknown key \"" + it.key() + "\" for \"" + extra->key + "\"");
+        }
+        std::string error;
+        return extra->run(j, error) || bad(error);
+    }
     if (!cmd) return bad("no known command on this line");
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = it.key() == cmd->key;

@@ -29,7 +29,7 @@ namespace {
 // Marks the file as ours, so a foreign database found at the path is set aside instead of written into.
 constexpr int kApplicationId = 0x52506b31;
 constexpr int kSchemaVersion = 1;
-// kind: 1 int, 2 real. `value` has no declared type, so SQLite keeps exactly what was bound; a NULL real is
+// kind: 1 int, 2 real, 3 bytes. `value` has no declared type, so SQLite keeps exactly what was bound; a NULL real is
 // NaN, which SQLite cannot store. Keys are blobs: byte-exact like std::string, with no UTF-8 rules to trip.
 constexpr char kCreateTable[] =
     "CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
@@ -322,7 +322,8 @@ SqliteStore::~SqliteStore() {
         const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         if (rc != SQLITE_OK) fail("checkpoint on close", rc, nullptr);
     }
-    for (sqlite3_stmt* stmt : {getInt_, getReal_, setInt_, setReal_, deleteAll_}) sqlite3_finalize(stmt);
+    for (sqlite3_stmt* stmt : {getInt_, getReal_, setInt_, setReal_, getBytes_, setBytes_, deleteAll_})
+        sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
 }
 
@@ -422,6 +423,8 @@ bool SqliteStore::prepareStatements() {
         {&getReal_, "SELECT value FROM prefs WHERE key = ?1 AND kind = 2"},
         {&setInt_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, 1, ?2)"},
         {&setReal_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, 2, ?2)"},
+        {&getBytes_, "SELECT value FROM prefs WHERE key = ?1 AND kind = 3"},
+        {&setBytes_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, 3, ?2)"},
         {&deleteAll_, "DELETE FROM prefs"},
     };
     for (const auto& s : all)
@@ -546,6 +549,31 @@ void SqliteStore::setReal(std::string_view key, float value) {
     else
         sqlite3_bind_double(setReal_, 2, value);
     write(setReal_, "writing", &key);
+}
+
+bool SqliteStore::getBytes(std::string_view key, std::vector<std::uint8_t>& out) {
+    out.clear();
+    bindKey(getBytes_, key);
+    const int rc = step(getBytes_);
+    bool found = false;
+    if (rc == SQLITE_ROW && sqlite3_column_type(getBytes_, 0) == SQLITE_BLOB) {
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(getBytes_, 0));
+        const int n = sqlite3_column_bytes(getBytes_, 0);
+        if (data && n > 0) out.assign(data, data + n);
+        found = true;
+    } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        fail("reading", rc, &key);
+    }
+    sqlite3_reset(getBytes_);
+    return found;
+}
+
+void SqliteStore::setBytes(std::string_view key, std::span<const std::uint8_t> bytes) {
+    bindKey(setBytes_, key);
+    // A zero-length blob still needs a non-null pointer to be a blob rather than NULL.
+    static const std::uint8_t kNone = 0;
+    sqlite3_bind_blob64(setBytes_, 2, bytes.empty() ? &kNone : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    write(setBytes_, "writing", &key);
 }
 
 void SqliteStore::deleteAll() { write(deleteAll_, "deleting all keys", nullptr); }

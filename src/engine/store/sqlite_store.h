@@ -32,6 +32,8 @@ public:
     void setInt(std::string_view key, int value) override;
     float getReal(std::string_view key) override;
     void setReal(std::string_view key, float value) override;
+    bool getBytes(std::string_view key, std::vector<std::uint8_t>& out) override;
+    void setBytes(std::string_view key, std::span<const std::uint8_t> bytes) override;
     void deleteAll() override;
     // Folds the WAL into the database and truncates it; may wait for a checkpoint running in the background.
     void checkpoint() override;
@@ -61,6 +63,8 @@ private:
     sqlite3_stmt* getReal_ = nullptr;
     sqlite3_stmt* setInt_ = nullptr;
     sqlite3_stmt* setReal_ = nullptr;
+    sqlite3_stmt* getBytes_ = nullptr;
+    sqlite3_stmt* setBytes_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::unique_ptr<Background> background_;
     int walFrames_ = 0;
