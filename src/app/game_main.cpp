@@ -13,6 +13,7 @@
 
 #include "app/game_components.h"
 #include "app/game_script_commands.h"
+#include "replay/repeticion.h"
 #include "app/physics_choice.h"
 #include "app/window_choice.h"
 #include "engine/app/launch_options.h"
@@ -134,6 +135,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "rigpark: scene \"%s\": %s\n", scene.c_str(), error.c_str());
             return 1;
         }
+    }
+    // The replay loads the driving scene itself, once the first scene is up.
+    if (launch.replay >= 0 && !prepararRepeticion(platform->engine().services(), launch.replay)) {
+        std::fprintf(stderr, "rigpark: level %d has no stored run this build can replay (see the log)\n", launch.replay);
+        return 1;
     }
     if (scripted) return playScript(*platform, launch);
 

@@ -111,9 +111,15 @@ void Repeticion::reproducirCuadro() {
         return;
     }
     if (hayProximo_) services().time.forceNextDelta(proximo_.delta);
-    if (!entrada_) return;
     aplicando_ = true;
-    for (int i = 0; i < actual_.eventos; ++i) entrada_->aplicarEvento(actual_.evento[std::size_t(i)]);
+    for (int i = 0; i < actual_.eventos; ++i) {
+        const EventoEntrada e = actual_.evento[std::size_t(i)];
+        if (e == EventoEntrada::SoltarTrailer) {
+            if (soltarTrailer) soltarTrailer();
+        } else if (entrada_) {
+            entrada_->aplicarEvento(e);
+        }
+    }
     aplicando_ = false;
 }
 

@@ -13,6 +13,7 @@
 // the frame's physics steps and the recorded steering replaces the player's; the player's own
 // presses are ignored. A replay writes nothing to the save: what the finish writes (coins, best
 // time, unlocks) and the settings it borrowed are put back.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,8 @@ public:
     bool aceptaEvento(EventoEntrada e);
     // The frame's steering: logged while recording, replaced by the recorded one while playing back.
     void volanteDelCuadro(float& volante);
+    // The trailer release, which the cockpit's trailer control sets: replayed like Entrada's events.
+    std::function<void()> soltarTrailer;
 
     const RegistroEntradas& registro() const { return registro_; }
 

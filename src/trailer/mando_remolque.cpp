@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "platform/time.h"
+#include "replay/repeticion.h"
 #include "trailer/enganche.h"
 #include "trailer/remolque.h"
 
@@ -21,6 +22,8 @@ void MandoRemolque::start() {
     aviso_ = kAvisos;  // not a notice: hides them all
     mostrarAviso(-1);
     buscarEnganche();
+    if (GameObject* escenario = scene().findWithTag("Escenario")) repeticion_ = escenario->getComponent<Repeticion>();
+    if (repeticion_) repeticion_->soltarTrailer = [this] { _SoltarTrailer(); };
 }
 
 // The truck is spawned while the level loads; until it is there, nothing is coupled.
@@ -60,6 +63,7 @@ void MandoRemolque::update() {
 }
 
 void MandoRemolque::_SoltarTrailer() {
+    if (repeticion_ && !repeticion_->aceptaEvento(EventoEntrada::SoltarTrailer)) return;
     if (_Enganche && _Enganche->acoplado()) _Enganche->_SoltarTrailer();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/scene.h"
 
 class Enganche;
+class Repeticion;
 
 class MandoRemolque : public Component {
 public:
@@ -35,6 +36,7 @@ private:
     void mostrarAviso(int aviso);
     void sonar(const AudioClip* clip);
 
+    Repeticion* repeticion_ = nullptr;  // the run recorder, which logs and replays the release
     bool acopladoAntes_ = false;
     int aviso_ = -1;
     float tiempoAviso_ = 0;

@@ -65,6 +65,9 @@ TEST(LaunchOptions, ParsesTheCommandLine) {
         {"not a number", {"--frames", "10x"}, false, "10x"},
         {"zero frames", {"--frames", "0"}, false, "at least 1"},
         {"both stores", {"--prefs", "p.db", "--memory-prefs"}, false, "exclude"},
+        {"a replay", {"--replay", "12"}, true, ""},
+        {"a replay of no level", {"--replay", "uno"}, false, "--replay needs a level number"},
+        {"a negative replay", {"--replay", "-1"}, false, "--replay needs a level number"},
     };
     for (const ArgsCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,6 +87,9 @@ TEST(LaunchOptions, ParsesTheCommandLine) {
     ASSERT_TRUE(parseLaunchOptions({}, d, error));
     EXPECT_EQ(d.scene, "Menu");
     EXPECT_EQ(d.frames, -1);
+    EXPECT_EQ(d.replay, -1);
+    ASSERT_TRUE(parseLaunchOptions({"--replay", "7"}, o, error));
+    EXPECT_EQ(o.replay, 7);
 }
 
 }  // namespace
