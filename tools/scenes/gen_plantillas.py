@@ -10,7 +10,7 @@ import json
 import os
 
 import rig_look
-from catalogo import CAMIONES, LANZA, REMOLQUES
+from catalogo import CAMIONES, LANZA, PAINT, REMOLQUES, RIM
 from ui import obj
 
 RIG, TRIGGER = 2, 4
@@ -19,23 +19,27 @@ VIA = 1.05  # half track, metres
 ALTO_CHASIS = 1.15
 
 
-def box(name, pos, size, colour, tag=None, collide=True, shape="Box"):
+def box(name, pos, size, colour, tag=None, collide=True, shape="Box", material=None):
     comps = []
     if collide:
         comps.append({"type": "BoxCollider", "layer": RIG, "size": size})
     comps.append({"type": "MeshRenderer", "shape": shape, "size": size, "color": colour})
+    if material:
+        comps[-1]["sharedMaterial"] = material
     o = obj(name, comps, position=pos)
     if tag:
         o["tag"] = tag
     return o
 
 
-def visual(name, pos, size, colour, shape="Box"):
-    return obj(name, [{"type": "MeshRenderer", "shape": shape, "size": size, "color": colour, "castShadows": False}],
-               position=pos)
+def visual(name, pos, size, colour, shape="Box", material=None):
+    r = {"type": "MeshRenderer", "shape": shape, "size": size, "color": colour, "castShadows": False}
+    if material:
+        r["sharedMaterial"] = material
+    return obj(name, [r], position=pos)
 
 
-def wheels(prefix, zs, y_mount, radius=0.5):
+def wheels(prefix, zs, y_mount, radius=0.5, rim=None):
     """Physics wheels and their models, axle by axle, left then right (the order the drivetrain uses)."""
     physics, models = [], []
     i = 0
@@ -43,9 +47,12 @@ def wheels(prefix, zs, y_mount, radius=0.5):
         for x in (-VIA, VIA):
             physics.append(obj(f"{prefix}{i}", [{"type": "Wheel", "radius": radius, "mass": 90,
                                                  "suspensionDistance": 0.3}], position=[x, y_mount, z]))
+            # A painted rim just proud of the tyre on both faces, turning with the wheel.
+            hub = [obj("Rin", [{"type": "MeshRenderer", "shape": "Wheel", "size": [0.42, 1.1 * radius, 1.1 * radius],
+                                "color": "#c0c4cc", "sharedMaterial": rim, "castShadows": False}])] if rim else None
             models.append(obj(f"Modelo{prefix}{i}", [{"type": "MeshRenderer", "shape": "Wheel",
                                                       "size": [0.4, 2 * radius, 2 * radius], "color": "#1b1b1b"}],
-                              rig_look.rim(x, radius), position=[x, radius, z]))
+                              (hub or []) + rig_look.hub_cap(x, radius), position=[x, radius, z]))
             i += 1
     return physics, models
 
@@ -56,14 +63,14 @@ def cabina(c, pintura):
     alto = 2.4 if c["enganche"] != LANZA else 2.2  # the tractor's sleeper cab stands taller
     y = 1.25 + alto / 2
     return obj("Cabina", children=[
-        box("Cuerpo", [0, y, zc], [2.5, alto, largo], pintura, tag="Cuerpo"),
+        box("Cuerpo", [0, y, zc], [2.5, alto, largo], pintura, tag="Cuerpo", material=PAINT),
         visual("Volante", [-0.6, y + 0.15, z1 - 0.35], [0.45, 0.05, 0.45], "#222222", shape="Cylinder"),
     ] + rig_look.cab(y, alto, z0, z1))
 
 
 def camion(c):
     r = c["radio"]
-    ruedas, modelos = wheels("Rueda", c["ejes"], r + 0.25, r)
+    ruedas, modelos = wheels("Rueda", c["ejes"], r + 0.25, r, rim=RIM)
     pintura = c["pintura"]
     frente, cola = c["frente"], c["cola"]
     quinta = c["enganche"] != LANZA

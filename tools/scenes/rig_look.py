@@ -2,9 +2,9 @@
 lights, mirrors, steps, mudguards, rims, and rear lights that the driving model lights (brake with the
 brake pedal, reverse in R). The templates' generator calls these with each model's measures, so a new
 model of the catalogue gets the same detail without its own drawing code. Nothing here collides."""
+from catalogo import PAINT
 from ui import obj
 
-PAINT, RIM = "PinturaCamion", "RinCamion"  # shared materials the garage paints
 GLASS, DARK, TRIM, CHROME = "#23395b", "#1b1b1e", "#2b2d42", "#ced4da"
 HEADLIGHT, AMBER = "#fff6d5", "#ff9f1c"
 BRAKE_OFF, REVERSE_OFF = "#5a0b0b", "#8d8d87"
@@ -60,16 +60,12 @@ def cab(y, alto, z0, z1, half_w=1.25):
     return parts
 
 
-def rim(x, radius, width=0.4):
-    """A rim and hub on the outer face of a wheel model at half-track x (negative: the left side)."""
+def hub_cap(x, radius, width=0.4):
+    """A dark hub cap on the outer face of a wheel model at half-track x (negative: the left side),
+    over the painted rim."""
     s = -1 if x < 0 else 1
-    face = s * (width / 2 + 0.005)
-    return [
-        part("Rin", [face, 0, 0], [1.25 * radius, 0.03, 1.25 * radius], "#adb5bd", shape="Cylinder",
-             rot=[0, 0, 90], material=RIM),
-        part("Cubo", [face + s * 0.02, 0, 0], [0.4 * radius, 0.04, 0.4 * radius], TRIM, shape="Cylinder",
-             rot=[0, 0, 90]),
-    ]
+    return [part("Cubo", [s * (width / 2 + 0.02), 0, 0], [0.4 * radius, 0.04, 0.4 * radius], TRIM,
+                 shape="Cylinder", rot=[0, 0, 90])]
 
 
 def mudguards(axles, radius, half_track, width=0.5):
