@@ -214,6 +214,7 @@ def scene():
              "TiempoActual": f"{UI}/VentanaFinal/TiempoActual", "MejorTiempo": f"{UI}/VentanaFinal/MejorTiempo"},
             # On from the first frame: every frame's delta belongs to the run it records or replays.
             {"type": "Repeticion"},
+            {"type": "Fantasma"},
         ], tag=E),
         obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400},
                            {"type": "Camara", "enabled": False}], tag="MainCamera", position=[0, 6, -52]),
