@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (launch.version) {
-        std::printf("rigpark %s\n", RIGPARK_VERSION);
+        std::string where = locateAssets(launch.assetsDir, RIGPARK_ASSETS, error);
+        std::printf("rigpark %s (game data: %s)\n", RIGPARK_VERSION, where.empty() ? error.c_str() : where.c_str());
         return 0;
     }
     // A write past a file-size limit then fails like one onto a full disk, instead of killing the game.
@@ -143,13 +144,21 @@ int main(int argc, char** argv) {
     }
     if (scripted) return playScript(*platform, launch);
 
-    if (launch.screenshot.empty()) {
-        platform->run(launch.frames);
+    if (launch.frames < 0) {
+        platform->run();
         return 0;
     }
-    platform->run(launch.frames - 1);
+    // A run of a set number of frames steps them by --dt, not by the time each took to draw: at
+    // 1,000 frames per second (a cheap picture, a fast machine) a hundred frames would otherwise
+    // be a tenth of a second of play, and the level would still be loading when the run ends.
+    const float dt = float(launch.dt);
+    for (long n = 1; n < launch.frames && !platform->window().quitRequested(); ++n) platform->frame(dt);
+    if (launch.screenshot.empty()) {
+        platform->frame(dt);
+        return 0;
+    }
     platform->captureNextFrame();
-    platform->frame(1.0f / 60);
+    platform->frame(dt);
     if (!platform->saveCapturePng(launch.screenshot, error)) {
         std::fprintf(stderr, "rigpark: %s\n", error.c_str());
         return 1;

@@ -13,9 +13,9 @@ const char* const kLaunchUsage =
     "  --memory-prefs        keep the saved game in memory only\n"
     "  --assets DIR          the game's data (default: share/rigpark beside the program, or $RIGPARK_ASSETS)\n"
     "  --screenshot FILE     write a PNG after --frames frames (default 30), then exit\n"
-    "  --frames N            run N frames, then exit\n"
+    "  --frames N            run N frames of --dt each, then exit\n"
     "  --script FILE|-       play a script of JSON lines (the simulator's protocol) with the window\n"
-    "  --dt S                the fixed frame step while a script runs (default 1/60)\n"
+    "  --dt S                the fixed frame step of --script and --frames runs (default 1/60)\n"
     "  --replay LEVEL        play the stored best run of that level\n"
     "  --seed N              the random seed (default 1)\n"
     "  --help, --version";
