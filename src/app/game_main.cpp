@@ -117,7 +117,12 @@ int main(int argc, char** argv) {
     o.window.allowOffscreen = !launch.screenshot.empty();
     if (launch.quality >= 0) o.quality = launch.quality;
 
-    auto platform = WindowPlatform::create(o, registerGameComponents, makeSimPhysics(), error, audioBackend(o.assetsDir));
+    auto physics = makeGamePhysics(error);
+    if (!physics) {
+        std::fprintf(stderr, "rigpark: %s\n", error.c_str());
+        return 1;
+    }
+    auto platform = WindowPlatform::create(o, registerGameComponents, std::move(physics), error, audioBackend(o.assetsDir));
     if (!platform) {
         std::fprintf(stderr, "rigpark: %s\n", error.c_str());
         return 1;

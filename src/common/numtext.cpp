@@ -71,6 +71,10 @@ std::string formatNumber(double value, std::string_view format) {
     return {buf, static_cast<size_t>(n)};
 }
 
+namespace {
+double clockPart(double v, double most) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, most); }
+}  // namespace
+
 ShownTime shownTime(double minutes, double seconds) { return {std::round(minutes), std::round(seconds)}; }
 
 int compareShown(ShownTime a, ShownTime b) {
@@ -79,6 +83,8 @@ int compareShown(ShownTime a, ShownTime b) {
 }
 
 int timeTextTo(char* out, int capacity, double minutes, double seconds) {
+    minutes = clockPart(minutes, kClockMaxMinutes);
+    seconds = clockPart(seconds, 60);
     Writer w{out, capacity};
     const ShownTime t = shownTime(minutes, seconds);
     writeNumber(w, t.minutes, "00");
@@ -88,7 +94,7 @@ int timeTextTo(char* out, int capacity, double minutes, double seconds) {
 }
 
 std::string timeText(double minutes, double seconds) {
-    char buf[2 * kNumberTextCapacity];
+    char buf[16];
     const int n = timeTextTo(buf, sizeof buf, minutes, seconds);
     return {buf, static_cast<size_t>(n)};
 }

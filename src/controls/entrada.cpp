@@ -181,14 +181,11 @@ void Entrada::_FuncionCamara() {
 
 void Entrada::_Telemetria() {
     if (!_ControlVehiculo) return;
-    char buf[kNumberTextCapacity];
     const float v = _ControlVehiculo->velocidadActual();
-    int n = formatNumberTo(buf, int(sizeof buf), v, v >= 100 ? "000" : "00");
-    texto(kTxtVelocidad, std::string_view(buf, std::size_t(n)));
+    texto(kTxtVelocidad, FixedText<kNumberTextCapacity>().number(v, v >= 100 ? "000" : "00").view());
     if (marchaActual >= 1) {
         marchaActual = _ControlVehiculo->marchaActual + 1;
-        n = formatNumberTo(buf, int(sizeof buf), marchaActual, "0");
-        texto(kTxtMarcha, std::string_view(buf, std::size_t(n)));
+        texto(kTxtMarcha, FixedText<kNumberTextCapacity>().number(marchaActual, "0").view());
     }
 }
 

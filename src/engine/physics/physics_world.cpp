@@ -221,6 +221,13 @@ Shape Shape::mesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices
     return s;
 }
 
+const char* colliderRefusal(ShapeType type, bool staticBody, bool bodyHasMesh) {
+    if (type != ShapeType::TriangleMesh) return nullptr;
+    if (!staticBody) return "a triangle mesh collides only on a static body (no RigidBody above it)";
+    if (bodyHasMesh) return "a body carries at most one triangle mesh";
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Body
 
@@ -230,7 +237,7 @@ Body::Body(PhysicsWorld& world, BodyDesc desc)
       isStatic_(desc.isStatic),
       isKinematic_(!desc.isStatic && desc.isKinematic),
       canSleep_(desc.canSleep),
-      mass_(desc.mass > 0 ? desc.mass : 1.0f),
+      mass_(desc.mass > 0 ? desc.mass : kFallbackMass),
       com_(desc.isStatic ? Vec3{} : desc.centerOfMass) {
     bool haveMesh = false;
     children_.reserve(desc.colliders.size());
@@ -239,8 +246,7 @@ Body::Body(PhysicsWorld& world, BodyDesc desc)
         child.info = {c.userId, c.tag, c.layer, c.friction, c.enabled, c.position, c.rotation, c.shape.type};
         child.shape = std::move(c.shape);
         child.serial = world.nextSerial_++;
-        // Concave shapes only make sense on static bodies, and one per body keeps ray hits attributable.
-        if (child.shape.type == ShapeType::TriangleMesh && (!isStatic_ || haveMesh)) child.info.enabled = false;
+        if (colliderRefusal(child.shape.type, isStatic_, haveMesh)) child.info.enabled = false;
         if (child.shape.type == ShapeType::TriangleMesh && child.info.enabled) haveMesh = true;
         children_.push_back(std::move(child));
     }
@@ -501,7 +507,7 @@ int Body::addCollider(ColliderDesc c) {
     child.info = {c.userId, c.tag, c.layer, c.friction, c.enabled, c.position, c.rotation, c.shape.type};
     child.shape = std::move(c.shape);
     child.serial = world_->nextSerial_++;
-    if (child.shape.type == ShapeType::TriangleMesh && (!isStatic_ || meshCompoundIndex_ >= 0)) child.info.enabled = false;
+    if (colliderRefusal(child.shape.type, isStatic_, meshCompoundIndex_ >= 0)) child.info.enabled = false;
     buildChildShape(child);
     children_.push_back(std::move(child));
     rebuild();
@@ -511,7 +517,7 @@ int Body::addCollider(ColliderDesc c) {
 void Body::setColliderEnabled(int index, bool enabled) {
     Child& c = children_[static_cast<std::size_t>(index)];
     if (c.info.enabled == enabled) return;
-    if (enabled && c.info.type == ShapeType::TriangleMesh && (!isStatic_ || meshCompoundIndex_ >= 0)) return;
+    if (enabled && colliderRefusal(c.info.type, isStatic_, meshCompoundIndex_ >= 0)) return;
     c.info.enabled = enabled;
     rebuild();
 }
@@ -526,7 +532,7 @@ void Body::setColliderFriction(int index, float friction) {
 }
 void Body::setColliderShape(int index, Shape shape) {
     Child& c = children_[static_cast<std::size_t>(index)];
-    if (shape.type == ShapeType::TriangleMesh && !isStatic_) return;
+    if (colliderRefusal(shape.type, isStatic_, false)) return;
     c.shape = std::move(shape);
     c.info.type = c.shape.type;
     auto old = std::move(c.bt);  // the compound still points at it until rebuilt

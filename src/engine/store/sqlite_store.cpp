@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sched.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -348,7 +349,18 @@ std::unique_ptr<SqliteStore> SqliteStore::openInMemory(Log& log) {
     return store;
 }
 
+namespace {
+// A file-size limit (ulimit -f) kills the process on the first write past it unless the signal is
+// ignored; ignored, the write fails with EFBIG and is handled like a full disk: logged, not applied,
+// the file left as it was. A handler someone else installed stays.
+void surviveFileSizeLimit() {
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) signal(SIGXFSZ, SIG_IGN);
+}
+}  // namespace
+
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log) {
+    surviveFileSizeLimit();
     try {
         // With URIs enabled (as in Debian's SQLite) a relative "file:..." would be parsed as one.
         const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
@@ -486,37 +498,47 @@ int SqliteStore::step(sqlite3_stmt* stmt) {
     }
 }
 
-void SqliteStore::fail(std::string_view what, int rc, const std::string_view* key) {
+void SqliteStore::fail(std::string_view what, int rc, const std::string_view* key, std::string_view cause) {
+    std::string line;
+    line += what;
+    if (key) line += " '" + printable(*key) + "'";
+    line += " failed: ";
+    line += sqlite3_errstr(rc);
+    // The connection's message is richer, but only when it belongs to this failure.
+    const std::string_view detail = sqlite3_errmsg(db_);
+    if (sqlite3_extended_errcode(db_) == rc && detail != sqlite3_errstr(rc))
+        line += " (" + std::string(detail) + ")";
+    line += cause;
+    report(line);
+}
+
+void SqliteStore::report(const std::string& what) {
     if (failureLines_ > kMaxFailureLines) return;
-    std::string line = "prefs: ";
-    if (++failureLines_ > kMaxFailureLines) {
-        line += "further failures are not logged until the next checkpoint";
-    } else {
-        line += what;
-        if (key) line += " '" + printable(*key) + "'";
-        line += " failed: ";
-        line += sqlite3_errstr(rc);
-        // The connection's message is richer, but only when it belongs to this failure.
-        const std::string_view detail = sqlite3_errmsg(db_);
-        if (sqlite3_extended_errcode(db_) == rc && detail != sqlite3_errstr(rc))
-            line += " (" + std::string(detail) + ")";
-    }
-    log_.write(line);
+    if (++failureLines_ > kMaxFailureLines) log_.write("prefs: further failures are not logged until the next checkpoint");
+    else log_.write("prefs: " + what);
 }
 
 void SqliteStore::write(sqlite3_stmt* stmt, std::string_view what, const std::string_view* key) {
+    errno = 0;
     const int rc = step(stmt);
+    // SQLite reports a write past the file-size limit as a plain I/O error; errno still tells.
+    const bool sizeLimit = (rc & 0xff) == SQLITE_IOERR && errno == EFBIG;
     sqlite3_reset(stmt);
-    if (rc != SQLITE_DONE) fail(what, rc, key);
+    if (rc != SQLITE_DONE) fail(what, rc, key, sizeLimit ? " (the file size limit is reached)" : "");
 }
 
 int SqliteStore::getInt(std::string_view key) {
     bindKey(getInt_, key);
     const int rc = step(getInt_);
     int value = 0;
-    if (rc == SQLITE_ROW)
-        value = sqlite3_column_int(getInt_, 0);
-    else if (rc != SQLITE_DONE)
+    if (rc == SQLITE_ROW) {
+        // The file may come from anywhere; a value beyond 32 bits reads like an absent key.
+        const sqlite3_int64 stored = sqlite3_column_int64(getInt_, 0);
+        if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max())
+            value = static_cast<int>(stored);
+        else
+            report("'" + printable(key) + "' holds " + std::to_string(stored) + ", beyond a whole number's range; reading 0");
+    } else if (rc != SQLITE_DONE)
         fail("reading", rc, &key);
     sqlite3_reset(getInt_);  // ends the read transaction, which would otherwise pin the WAL
     return value;
@@ -526,11 +548,15 @@ float SqliteStore::getReal(std::string_view key) {
     bindKey(getReal_, key);
     const int rc = step(getReal_);
     float value = 0;
-    if (rc == SQLITE_ROW)
-        value = sqlite3_column_type(getReal_, 0) == SQLITE_NULL
-                    ? std::numeric_limits<float>::quiet_NaN()
-                    : static_cast<float>(sqlite3_column_double(getReal_, 0));
-    else if (rc != SQLITE_DONE)
+    if (rc == SQLITE_ROW) {
+        const double stored = sqlite3_column_double(getReal_, 0);
+        if (sqlite3_column_type(getReal_, 0) == SQLITE_NULL)
+            value = std::numeric_limits<float>::quiet_NaN();
+        else if (std::isinf(stored) || std::fabs(stored) <= std::numeric_limits<float>::max())
+            value = static_cast<float>(stored);
+        else
+            report("'" + printable(key) + "' holds " + std::to_string(stored) + ", beyond a real's range; reading 0");
+    } else if (rc != SQLITE_DONE)
         fail("reading", rc, &key);
     sqlite3_reset(getReal_);
     return value;

@@ -53,7 +53,9 @@ private:
     void startBackground(const std::string& path);
     int step(sqlite3_stmt* stmt);
     void write(sqlite3_stmt* stmt, std::string_view what, const std::string_view* key);
-    void fail(std::string_view what, int rc, const std::string_view* key);
+    void fail(std::string_view what, int rc, const std::string_view* key, std::string_view cause = {});
+    // One line to the log, within the allowance that keeps a broken disk from flooding it.
+    void report(const std::string& what);
     static int onWalCommit(void* self, sqlite3* db, const char* schema, int frames);
 
     sqlite3* db_ = nullptr;
