@@ -2,9 +2,10 @@
 import json
 import os
 
-from catalogo import CAMIONES, huella
+from catalogo import CAMIONES, COLOURS, PAINT, RIM, huella
+from controles import controls_window
 from niveles import ground, level_layout, map_object
-from ui import bind, button, image, label, layout, obj, panel, trigger
+from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger
 from zona import HOLGURAS, zona_para
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -125,11 +126,14 @@ def windows():
         ]),
         panel("Tablero", 0, -150, 140, 140, "#1d3557dd", [label("Digito", "3", 0, 0, 140, 120, 96, "#f1faee")],
               anchor=(0.5, 1), shown=False, ray=False),
-        panel("MenuPausa", 0, 0, 460, 380, "#1d3557ee", [
-            label("Titulo", "Pausa", 0, 130, 400, 70, 48, "#f1faee"),
-            big_button("Continuar", "Seguir", 0, 40, "_Pausar"),
-            big_button("Reiniciar", "Reiniciar", 0, -45, "_Reiniciar", "#e9c46a"),
-            big_button("Menu", "Menú", 0, -130, "_Salir", "#e76f51"),
+        panel("MenuPausa", 0, 0, 460, 460, "#1d3557ee", [
+            label("Titulo", "Pausa", 0, 170, 400, 70, 48, "#f1faee"),
+            big_button("Continuar", "Seguir", 0, 80, "_Pausar"),
+            big_button("Reiniciar", "Reiniciar", 0, -5, "_Reiniciar", "#e9c46a"),
+            obj("VerControles", [layout(0, -90, 190, 70), image("#a8dadc"),
+                                 button([bind("Ajustes", "Ajustes", "_Activar", f"{UI}/VentanaControles")])],
+                [label("Texto", "Ver controles", 0, 0, 190, 60, 26, "#1d3557")]),
+            big_button("Menu", "Menú", 0, -175, "_Salir", "#e76f51"),
         ], shown=False),
         panel("VentanaFinal", 0, 0, 680, 460, "#1d3557ee", [
             # Each board carries its title and the ways on that only it offers: after a failure the
@@ -154,9 +158,25 @@ def windows():
                            button([bind("Ajustes", "Ajustes", "_Desactivar", f"{UI}/Tutorial")])],
                 [label("Texto", "Entendido", 0, 0, 200, 50, 28, "#f1faee")]),
         ], shown=False),
+        controls_window("VentanaControles", bind("Ajustes", "Ajustes", "_Desactivar", f"{UI}/VentanaControles")),
         panel("VentanaCarga", 0, 0, 0, 0, "#1d3557", [label("Texto", "Cargando...", 0, 0, 600, 80, 48, "#f1faee")],
               stretch=((0, 0), (1, 1))),
+        focus_frame(),
     ]
+
+
+def navigation():
+    """Keys and gamepad in the driving scene's windows; opening the pause window is the driver's."""
+    w = lambda v, principal, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
+                                           **({"Volver": f"{UI}/{volver}"} if volver else {})}
+    return {"type": "Navegacion", "Foco": f"{UI}/Foco", "_Ventana": [
+        # After a failure the next level is not offered; the focus then starts on the first way on.
+        w("VentanaFinal", "VentanaFinal/Completado/Siguiente"),
+        # Escape already resumes from pause through the driver's own key, so it is not bound here.
+        w("MenuPausa", "MenuPausa/Continuar"),
+        w("Tutorial", "Tutorial/Cerrar", "Tutorial/Cerrar"),
+        w("VentanaControles", "VentanaControles/Cerrar", "VentanaControles/Cerrar"),
+    ]}
 
 
 def levels():
@@ -187,7 +207,9 @@ def scene():
     img = lambda p: f"{MANDO}/{p}"
     return {"objects": [
         obj("Ajustes", [{"type": "Ajustes", "menu": False, "VentanaCarga": f"{UI}/VentanaCarga",
-                         "TutorialCamara": f"{UI}/Tutorial"}]),
+                         "TutorialCamara": f"{UI}/Tutorial"},
+                        # Paints the spawned truck in the colours the garage saved for it.
+                        {"type": "Personalizacion", "MaterialCuerpo": PAINT, "MaterialRin": RIM, "_Color": COLOURS}]),
         obj(E, [
             {"type": "Escenario", "Nivel": "Niveles", "VentanaCarga": f"{UI}/VentanaCarga", "VentanaMando": MANDO,
              "_Reproductor": "Musica", "nombreEscena": "Menu", "Boton": [f"{UI}/MenuPausa"]},
@@ -230,7 +252,7 @@ def scene():
                           "castShadows": False}]),
         ]),
         ground(), zonas, inicio, niveles,
-        obj(UI, [{"type": "Canvas"}], [
+        obj(UI, [{"type": "Canvas"}, navigation()], [
             # The touch fields lie under every control, so a press on a control never turns the view.
             obj("Mirar", [layout(stretch=((0, 0), (1, 1))), {"type": "CampoTactil"}]),
             obj("Zoom", [layout(-60, -50, 110, 160, anchor=(1, 0.5)), image("#ffffff33", radius=20),

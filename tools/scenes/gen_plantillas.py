@@ -9,7 +9,7 @@ truck."""
 import json
 import os
 
-from catalogo import CAMIONES, LANZA, REMOLQUES
+from catalogo import CAMIONES, LANZA, PAINT, REMOLQUES, RIM
 from ui import obj
 
 RIG, TRIGGER = 2, 4
@@ -18,23 +18,27 @@ VIA = 1.05  # half track, metres
 ALTO_CHASIS = 1.15
 
 
-def box(name, pos, size, colour, tag=None, collide=True, shape="Box"):
+def box(name, pos, size, colour, tag=None, collide=True, shape="Box", material=None):
     comps = []
     if collide:
         comps.append({"type": "BoxCollider", "layer": RIG, "size": size})
     comps.append({"type": "MeshRenderer", "shape": shape, "size": size, "color": colour})
+    if material:
+        comps[-1]["sharedMaterial"] = material
     o = obj(name, comps, position=pos)
     if tag:
         o["tag"] = tag
     return o
 
 
-def visual(name, pos, size, colour, shape="Box"):
-    return obj(name, [{"type": "MeshRenderer", "shape": shape, "size": size, "color": colour, "castShadows": False}],
-               position=pos)
+def visual(name, pos, size, colour, shape="Box", material=None):
+    r = {"type": "MeshRenderer", "shape": shape, "size": size, "color": colour, "castShadows": False}
+    if material:
+        r["sharedMaterial"] = material
+    return obj(name, [r], position=pos)
 
 
-def wheels(prefix, zs, y_mount, radius=0.5):
+def wheels(prefix, zs, y_mount, radius=0.5, rim=None):
     """Physics wheels and their models, axle by axle, left then right (the order the drivetrain uses)."""
     physics, models = [], []
     i = 0
@@ -42,9 +46,12 @@ def wheels(prefix, zs, y_mount, radius=0.5):
         for x in (-VIA, VIA):
             physics.append(obj(f"{prefix}{i}", [{"type": "Wheel", "radius": radius, "mass": 90,
                                                  "suspensionDistance": 0.3}], position=[x, y_mount, z]))
+            # A painted rim just proud of the tyre on both faces, turning with the wheel.
+            hub = [obj("Rin", [{"type": "MeshRenderer", "shape": "Wheel", "size": [0.42, 1.1 * radius, 1.1 * radius],
+                                "color": "#c0c4cc", "sharedMaterial": rim, "castShadows": False}])] if rim else None
             models.append(obj(f"Modelo{prefix}{i}", [{"type": "MeshRenderer", "shape": "Wheel",
                                                       "size": [0.4, 2 * radius, 2 * radius], "color": "#1b1b1b"}],
-                              position=[x, radius, z]))
+                              hub, position=[x, radius, z]))
             i += 1
     return physics, models
 
@@ -56,7 +63,7 @@ def cabina(c, pintura):
     y = 1.25 + alto / 2
     cristal = "#a8dadc"
     return obj("Cabina", children=[
-        box("Cuerpo", [0, y, zc], [2.5, alto, largo], pintura, tag="Cuerpo"),
+        box("Cuerpo", [0, y, zc], [2.5, alto, largo], pintura, tag="Cuerpo", material=PAINT),
         visual("Parabrisas", [0, y + 0.5, z1 + 0.01], [2.2, 0.9, 0.04], cristal),
         visual("VentanaI", [-1.26, y + 0.5, z1 - 0.6], [0.04, 0.8, 0.9], cristal),
         visual("VentanaD", [1.26, y + 0.5, z1 - 0.6], [0.04, 0.8, 0.9], cristal),
@@ -71,7 +78,7 @@ def cabina(c, pintura):
 
 def camion(c):
     r = c["radio"]
-    ruedas, modelos = wheels("Rueda", c["ejes"], r + 0.25, r)
+    ruedas, modelos = wheels("Rueda", c["ejes"], r + 0.25, r, rim=RIM)
     pintura = c["pintura"]
     frente, cola = c["frente"], c["cola"]
     quinta = c["enganche"] != LANZA
@@ -96,7 +103,8 @@ def camion(c):
                           "#3a3a3a", tag="Cuerpo"))
         z0, z1 = c["caja"]
         partes.append(box("Caja", [0, 2.85, (z0 + z1) / 2], [2.55, 2.6, z1 - z0], "#f1faee", tag="Cuerpo"))
-        partes.append(visual("FranjaCaja", [0, 2.2, (z0 + z1) / 2], [2.57, 0.3, z1 - z0 + 0.02], pintura))
+        partes.append(visual("FranjaCaja", [0, 2.2, (z0 + z1) / 2], [2.57, 0.3, z1 - z0 + 0.02], pintura,
+                                    material=PAINT))
         partes.append(visual("PilotoI", [-1.0, 1.5, cola - 0.02], [0.3, 0.2, 0.04], "#d62828"))
         partes.append(visual("PilotoD", [1.0, 1.5, cola - 0.02], [0.3, 0.2, 0.04], "#d62828"))
         partes.append(box("Reversa", [0, 1.6, cola - 0.05], [2.0, 0.8, 0.2], "#2b2d42", tag="Reversa"))
