@@ -272,6 +272,7 @@ def scene():
              "TiempoActual": f"{UI}/VentanaFinal/TiempoActual", "MejorTiempo": f"{UI}/VentanaFinal/MejorTiempo"},
             # On from the first frame: every frame's delta belongs to the run it records or replays.
             {"type": "Repeticion"},
+            {"type": "Fantasma"},
         ], tag=E),
         # The chase camera: 12 to 28 m behind a look-at point over the middle of the rig, so the whole
         # truck, a trailer behind it and the way ahead stay in view at every distance; it opens
