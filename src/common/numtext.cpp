@@ -75,7 +75,9 @@ namespace {
 double clockPart(double v, double most) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, most); }
 }  // namespace
 
-ShownTime shownTime(double minutes, double seconds) { return {std::round(minutes), std::round(seconds)}; }
+ShownTime shownTime(double minutes, double seconds) {
+    return {std::round(clockPart(minutes, kClockMaxMinutes)), std::round(clockPart(seconds, 60))};
+}
 
 int compareShown(ShownTime a, ShownTime b) {
     if (a.minutes != b.minutes) return a.minutes < b.minutes ? -1 : b.minutes < a.minutes ? 1 : 0;
@@ -83,8 +85,6 @@ int compareShown(ShownTime a, ShownTime b) {
 }
 
 int timeTextTo(char* out, int capacity, double minutes, double seconds) {
-    minutes = clockPart(minutes, kClockMaxMinutes);
-    seconds = clockPart(seconds, 60);
     Writer w{out, capacity};
     const ShownTime t = shownTime(minutes, seconds);
     writeNumber(w, t.minutes, "00");

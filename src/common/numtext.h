@@ -21,8 +21,8 @@ inline constexpr int kNumberTextCapacity = 320;
 int formatNumberTo(char* out, int capacity, double value, std::string_view format);
 std::string formatNumber(double value, std::string_view format);
 
-// The whole minutes and seconds a time text shows (each part rounded as "00" rounds it), so that
-// comparisons of times agree with what the player reads.
+// The whole minutes and seconds a time text shows (each part held to the clock's range, below, and
+// rounded as "00" rounds it), so that comparisons of times agree with what the player reads.
 struct ShownTime {
     double minutes = 0, seconds = 0;
 };

@@ -9,7 +9,8 @@ truck."""
 import json
 import os
 
-from catalogo import CAMIONES, LANZA, REMOLQUES
+import rig_look
+from catalogo import CAMIONES, LANZA, PAINT, REMOLQUES, RIM
 from ui import obj
 
 RIG, TRIGGER = 2, 4
@@ -18,23 +19,27 @@ VIA = 1.05  # half track, metres
 ALTO_CHASIS = 1.15
 
 
-def box(name, pos, size, colour, tag=None, collide=True, shape="Box"):
+def box(name, pos, size, colour, tag=None, collide=True, shape="Box", material=None):
     comps = []
     if collide:
         comps.append({"type": "BoxCollider", "layer": RIG, "size": size})
     comps.append({"type": "MeshRenderer", "shape": shape, "size": size, "color": colour})
+    if material:
+        comps[-1]["sharedMaterial"] = material
     o = obj(name, comps, position=pos)
     if tag:
         o["tag"] = tag
     return o
 
 
-def visual(name, pos, size, colour, shape="Box"):
-    return obj(name, [{"type": "MeshRenderer", "shape": shape, "size": size, "color": colour, "castShadows": False}],
-               position=pos)
+def visual(name, pos, size, colour, shape="Box", material=None):
+    r = {"type": "MeshRenderer", "shape": shape, "size": size, "color": colour, "castShadows": False}
+    if material:
+        r["sharedMaterial"] = material
+    return obj(name, [r], position=pos)
 
 
-def wheels(prefix, zs, y_mount, radius=0.5):
+def wheels(prefix, zs, y_mount, radius=0.5, rim=None):
     """Physics wheels and their models, axle by axle, left then right (the order the drivetrain uses)."""
     physics, models = [], []
     i = 0
@@ -42,9 +47,12 @@ def wheels(prefix, zs, y_mount, radius=0.5):
         for x in (-VIA, VIA):
             physics.append(obj(f"{prefix}{i}", [{"type": "Wheel", "radius": radius, "mass": 90,
                                                  "suspensionDistance": 0.3}], position=[x, y_mount, z]))
+            # A painted rim just proud of the tyre on both faces, turning with the wheel.
+            hub = [obj("Rin", [{"type": "MeshRenderer", "shape": "Wheel", "size": [0.42, 1.1 * radius, 1.1 * radius],
+                                "color": "#c0c4cc", "sharedMaterial": rim, "castShadows": False}])] if rim else None
             models.append(obj(f"Modelo{prefix}{i}", [{"type": "MeshRenderer", "shape": "Wheel",
                                                       "size": [0.4, 2 * radius, 2 * radius], "color": "#1b1b1b"}],
-                              position=[x, radius, z]))
+                              (hub or []) + rig_look.hub_cap(x, radius), position=[x, radius, z]))
             i += 1
     return physics, models
 
@@ -54,24 +62,15 @@ def cabina(c, pintura):
     largo, zc = z1 - z0, (z0 + z1) / 2
     alto = 2.4 if c["enganche"] != LANZA else 2.2  # the tractor's sleeper cab stands taller
     y = 1.25 + alto / 2
-    cristal = "#a8dadc"
     return obj("Cabina", children=[
-        box("Cuerpo", [0, y, zc], [2.5, alto, largo], pintura, tag="Cuerpo"),
-        visual("Parabrisas", [0, y + 0.5, z1 + 0.01], [2.2, 0.9, 0.04], cristal),
-        visual("VentanaI", [-1.26, y + 0.5, z1 - 0.6], [0.04, 0.8, 0.9], cristal),
-        visual("VentanaD", [1.26, y + 0.5, z1 - 0.6], [0.04, 0.8, 0.9], cristal),
-        visual("Parachoques", [0, 1.25, z1 + 0.05], [2.55, 0.35, 0.2], "#2b2d42"),
-        visual("FaroI", [-0.95, 1.65, z1 + 0.02], [0.35, 0.2, 0.04], "#fff3b0"),
-        visual("FaroD", [0.95, 1.65, z1 + 0.02], [0.35, 0.2, 0.04], "#fff3b0"),
-        visual("EspejoI", [-1.45, y + 0.55, z1 - 0.3], [0.08, 0.45, 0.2], "#2b2d42"),
-        visual("EspejoD", [1.45, y + 0.55, z1 - 0.3], [0.08, 0.45, 0.2], "#2b2d42"),
+        box("Cuerpo", [0, y, zc], [2.5, alto, largo], pintura, tag="Cuerpo", material=PAINT),
         visual("Volante", [-0.6, y + 0.15, z1 - 0.35], [0.45, 0.05, 0.45], "#222222", shape="Cylinder"),
-    ])
+    ] + rig_look.cab(y, alto, z0, z1))
 
 
 def camion(c):
     r = c["radio"]
-    ruedas, modelos = wheels("Rueda", c["ejes"], r + 0.25, r)
+    ruedas, modelos = wheels("Rueda", c["ejes"], r + 0.25, r, rim=RIM)
     pintura = c["pintura"]
     frente, cola = c["frente"], c["cola"]
     quinta = c["enganche"] != LANZA
@@ -88,6 +87,7 @@ def camion(c):
         # bumper gives the body its full footprint for the zone's corners.
         partes.append(box("ParagolpesTrasero", [0, 0.7, cola + 0.35], [2.5, 0.4, 0.5], "#2b2d42", tag="Cuerpo"))
         partes.append(box("Reversa", [0, 0.7, cola + 0.05], [2.0, 0.4, 0.2], "#2b2d42", tag="Reversa"))
+        partes += rig_look.rear_lights(cola - 0.05, 0.7, spread=0.75)
         partes.append(obj("Quinta", [{"type": "BoxCollider", "isTrigger": True, "layer": TRIGGER,
                                       "size": [1.0, 0.8, 1.4]}, {"type": "Enganche"}],
                           position=[0, 1.3, c["engancheZ"]]))
@@ -96,21 +96,21 @@ def camion(c):
                           "#3a3a3a", tag="Cuerpo"))
         z0, z1 = c["caja"]
         partes.append(box("Caja", [0, 2.85, (z0 + z1) / 2], [2.55, 2.6, z1 - z0], "#f1faee", tag="Cuerpo"))
-        partes.append(visual("FranjaCaja", [0, 2.2, (z0 + z1) / 2], [2.57, 0.3, z1 - z0 + 0.02], pintura))
-        partes.append(visual("PilotoI", [-1.0, 1.5, cola - 0.02], [0.3, 0.2, 0.04], "#d62828"))
-        partes.append(visual("PilotoD", [1.0, 1.5, cola - 0.02], [0.3, 0.2, 0.04], "#d62828"))
+        partes += rig_look.box_details(z0, z1, 1.55, 2.6, band=pintura) + rig_look.rear_lights(cola - 0.15, 1.45)
         partes.append(box("Reversa", [0, 1.6, cola - 0.05], [2.0, 0.8, 0.2], "#2b2d42", tag="Reversa"))
         partes.append(obj("Quinta", [{"type": "BoxCollider", "isTrigger": True, "layer": TRIGGER,
                                       "size": [1.0, 0.8, 1.4]}, {"type": "Enganche"}],
                           position=[0, 0.9, c["engancheZ"]]))
+    partes += rig_look.mudguards(c["ejes"][1:], r, VIA)
     partes += [
         box("Frontal", [0, 1.6, frente + 0.15], [2.0, 0.8, 0.2], "#2b2d42", tag="Frontal"),
         obj("CentroDeMasa", position=[0, 1.0, sum(c["ejes"]) / len(c["ejes"]) + 0.4]),
-        obj("PivotCamara", tag="PivotCamara", position=[0, 2.6, (frente + cola) / 2]),
+        obj("PivotCamara", tag="PivotCamara", position=rig_look.pivot(frente, cola)),
         obj("SonidoMotor", [{"type": "AudioSource", "clip": "motor", "loop": True}]),
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
     ]
     numero = c["plantilla"].split("camion")[-1]
+    golpes, sonidos = rig_look.feedback(w["name"] for w in ruedas)
     return obj(f"Camion{numero}", [
         {"type": "RigidBody", "mass": c["masa"], "linearDamping": 0.02, "angularDamping": 0.05},
         {"type": "ControlVehiculo", "limiteAnguloVolante": c["giro"], "potencia": 3000,
@@ -119,7 +119,9 @@ def camion(c):
          "ModeloRueda": [m["name"] for m in modelos], "ModeloVolante": "Cabina/Volante", "Piloto": "PivotCamara"},
         {"type": "SonidoVehiculo", "RecursoAudio": "SonidoMotor", "RecursoReversa": "SonidoReversa",
          "SonidoEncendido": "arranque", "SonidoMotor": "motor", "Llave": "llave"},
-    ], partes + ruedas + modelos, tag="Player")
+        rig_look.lights(),
+        golpes,
+    ], partes + ruedas + modelos + sonidos, tag="Player")
 
 
 def legs(z, reach, half_width):
@@ -145,7 +147,7 @@ def remolque(t):
             [2.55, alto, (frente - cola) if not lanza else 7.0], "#457b9d" if lanza else "#e9c46a", tag="Remolque"),
         box("Cola", [0, 1.6, cola + 0.05], [2.0, 0.8, 0.1], "#2b2d42", tag="Reversa"),
         obj("CentroDeMasa", position=[0, 1.4, t["centro"]]),
-    ]
+    ] + rig_look.rear_lights(cola, 1.4) + rig_look.mudguards(t["ejes"], 0.5, VIA)
     if lanza:
         partes += [
             box("Chasis", [0, 1.0, 0], [1.4, 0.3, 6.8], "#3a3a3a", tag="Remolque"),
@@ -170,6 +172,7 @@ def remolque(t):
          "angularYLimit": 75 if lanza else 85},
         {"type": "Remolque", "Soporte": "Patas/Soporte", "CentroDeMasa": "CentroDeMasa",
          "ColisionRueda": [r["name"] for r in ruedas], "ModeloRueda": [m["name"] for m in modelos]},
+        rig_look.lights(coupling="."),
     ], partes + ruedas + modelos)
 
 

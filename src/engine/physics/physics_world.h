@@ -373,6 +373,7 @@ private:
     std::vector<TriggerEvent> events_;
     std::uint32_t nextSerial_ = 1;
     std::uint64_t steps_ = 0;
+    float stepSeconds_ = kGameStep;  // length of the step being taken
 };
 
 }  // namespace physics

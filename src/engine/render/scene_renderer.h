@@ -3,7 +3,8 @@
 // renderers as instanced low-poly primitives lit by one sun, with a shadow map and multisampling by
 // quality level, a procedural sky behind perspective views and a little distance fog.
 //
-// Each view draws only the renderers whose bounding spheres touch its frustum. A shared material
+// Each view draws only the renderers on its camera's layers whose bounding spheres touch its
+// frustum. A shared material
 // that nothing has set yet takes the colour of the first renderer that uses it. The sky is a
 // gradient made from the camera's clear colour with a ring of low-poly clouds far off, which the
 // sky property "_Rotation" (degrees) turns.
@@ -22,6 +23,7 @@
 #include "engine/render/meshes.h"
 #include "engine/render/pose_smoother.h"
 #include "engine/render/quality.h"
+#include "engine/render/stream_buffer.h"
 #include "platform/rendering.h"
 
 struct RenderStats {
@@ -60,6 +62,8 @@ public:
     // Draws the scene into the window's framebuffer (width x height pixels); a null scene clears.
     void draw(Scene* scene, float alpha, int width, int height);
     const RenderStats& stats() const { return stats_; }
+    // Times the per-frame instance buffer got new storage (growth, or orphaning as its ring wraps).
+    long instanceStorageCalls() const { return instances_.storageCalls(); }
 
     // Unit vector towards the sun.
     static Vec3 toSun();
@@ -78,6 +82,7 @@ private:
         Instance instance;
         Vec3 centre;  // of the bounding sphere
         float radius;
+        unsigned layerBit;
     };
     struct CameraItem {
         Camera* camera;
@@ -98,11 +103,12 @@ private:
 
     void walk(GameObject& o, const WorldPose& parentNow, const RigidMotion& parentMotion, float alpha);
     void addInstance(const MeshRenderer& r, const WorldPose& pose);
-    void addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3 size, Vec3 offset, Color c, float fog);
+    void addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3 size, Vec3 offset, Color c, float fog,
+                 unsigned layerBit = 1, float pattern = 0, float emission = 0);
     void addClouds(Vec3 around);
     bool placeCamera(CameraItem& c, int width, int height);
     void computeShadowView(const CameraItem& focus);
-    void cullInto(const Mat4& viewProj, bool castersOnly, ViewRanges& out);
+    void cullInto(const Mat4& viewProj, unsigned layerMask, bool castersOnly, ViewRanges& out);
     void upload();
     void renderShadows(const ViewRanges& view);
     void renderCamera(const CameraItem& c, const ViewRanges& view);
@@ -114,8 +120,9 @@ private:
     // The lit mesh program without and with shadows.
     std::array<GlProgram, 2> meshPrograms_;
     GlProgram shadowProgram_, skyProgram_;
-    GLuint vao_ = 0, skyVao_ = 0, meshVbo_ = 0, instanceVbo_ = 0;
-    std::size_t instanceCapacity_ = 0;
+    GLuint vao_ = 0, skyVao_ = 0, meshVbo_ = 0;
+    StreamBuffer instances_;
+    std::size_t uploadOffset_ = 0;  // where this frame's instances start in `instances_`
     std::array<int, kShapeSlots> shapeFirst_{}, shapeCount_{};
 
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
