@@ -2,10 +2,12 @@
 #include "engine/scene/registry.h"
 #include "parking/control_parqueo.h"
 #include "parking/direccion_parqueo.h"
+#include "parking/indicador_zona.h"
 #include "parking/punto_parqueo.h"
 
 void registerParkingComponents(Registry& r) {
     r.add<PuntoParqueo>();
     r.add<DireccionParqueo>();
     r.add<ControlParqueo>();
+    r.add<IndicadorZona>();
 }

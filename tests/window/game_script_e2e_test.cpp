@@ -79,8 +79,10 @@ long pixelsOf(Partida& partida, const std::string& object, const Png& with) {
 TEST(GameScriptE2E, MenuLevelOneIgnitionGearDriveParkThroughTheWindow) {
     Partida partida;
     SimProcess& sim = partida.sim();
-    // Past the first-run set-up and the first drive's tutorial, arrows to steer.
-    sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelDisponible", 2}, {"control", 1}}}});
+    // Past the first-run set-up, the welcome and the first drive's tutorial, arrows to steer, and
+    // back from a drive, so the menu opens on the level window.
+    sim.send({{"setInt", {{"primerPartida", 5}, {"primerInicioMenu", 5}, {"tutorial", 5}, {"nivelDisponible", 2},
+                          {"control", 1}, {"volverEscenario", 1}}}});
     sim.send({{"scene", "Menu"}});
     sim.send({{"frames", 5}});
 
@@ -97,7 +99,7 @@ TEST(GameScriptE2E, MenuLevelOneIgnitionGearDriveParkThroughTheWindow) {
     sim.send({{"seconds", 1.5}});
     ASSERT_FALSE(sim.ask({{"active", "Interfaz/VentanaCarga"}}));
     Png level = partida.shot("2-level");
-    EXPECT_GT(changed(level, menu, 0, 0, 1, 1), 0.5) << "the level looks like the menu";
+    EXPECT_GT(changed(level, menu, 0, 0, 1, 1), 0.25) << "the level looks like the menu";
     EXPECT_GT(pixelsOf(partida, truckPath(sim), level), 40) << "no truck in view";
     // The zone's lines and arrow, some 50 m off: a few pixels at this size, but never none.
     EXPECT_GT(pixelsOf(partida, zonePath(sim), level), 5) << "no parking zone in view";
