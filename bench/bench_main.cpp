@@ -44,6 +44,7 @@ constexpr Goal kGoals[] = {
     {"BM_SceneLoad/", "us_per_object", Bound::AtMost, 6, true},
     {"BM_PrefsWrite", "worst_ms", Bound::AtMost, 1, true},
     {"BM_RenderFrame/quality:2/forced_msaa:0", "fps", Bound::AtLeast, 60, false},
+    {"BM_ScriptedGameVsPlainLoop", "ratio", Bound::AtMost, 1.1, false},
 };
 
 struct Result {
