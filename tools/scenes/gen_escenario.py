@@ -34,6 +34,8 @@ UI = "Interfaz"
 MANDO = f"{UI}/VentanaMando"
 # The minimap's markers live on a layer of their own that only the minimap camera draws.
 MINIMAP_LAYER = 1
+# The best run's ghost drives in the main views but stays off the minimap.
+GHOST_LAYER = 2
 # The first drive's tutorial, step by step, with its other wordings.
 TUTORIAL_STEPS = [
     ("1. Pulsa la llave: el motor tarda 4 s en arrancar.",
@@ -110,7 +112,7 @@ def cockpit():
             [label("Texto", "Mapa −", 0, 0, 96, 50, 22, "#1d3557")], shown=False),
         obj("MiniMapa", [
             {"type": "Camera", "orthographic": True, "orthographicSize": 25, "viewport": [0.79, 0.66, 0.2, 0.32],
-             "depth": 2, "nearClip": 0.3, "farClip": 200, "clearColor": "#8d99ae"},
+             "depth": 2, "nearClip": 0.3, "farClip": 200, "clearColor": "#8d99ae", "layerMask": -1 ^ (1 << GHOST_LAYER)},
             {"type": "MiniMapa", "_Camara": f"{MANDO}/MiniMapa", "CamaraMiniMapa": f"{MANDO}/MiniMapa",
              "BotonPequeño": f"{MANDO}/MapaCerca", "BotonGrande": f"{MANDO}/MapaLejos",
              "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona",
@@ -275,6 +277,7 @@ def scene():
              "TiempoActual": f"{UI}/VentanaFinal/TiempoActual", "MejorTiempo": f"{UI}/VentanaFinal/MejorTiempo"},
             # On from the first frame: every frame's delta belongs to the run it records or replays.
             {"type": "Repeticion"},
+            {"type": "Fantasma", "capa": GHOST_LAYER},
         ], tag=E),
         # The chase camera: 12 to 28 m behind a look-at point over the middle of the rig, so the whole
         # truck, a trailer behind it and the way ahead stay in view at every distance; it opens
