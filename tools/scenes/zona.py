@@ -62,11 +62,11 @@ def bay_lines(length, width, line=0.15):
 def arrow(length):
     # A long arrow down the middle of the bay, pointing where the front goes; a second one on the
     # ground ahead of the front line leads the way in.
-    a = min(4.0, length * 0.4)
+    a = min(4.5, length * 0.42)
     return [
-        obj("Flecha", [{"type": "MeshRenderer", "shape": "Arrow", "size": [1.5, 0.02, a], "color": ARROW,
+        obj("Flecha", [{"type": "MeshRenderer", "shape": "Arrow", "size": [2.0, 0.02, a], "color": ARROW,
                         "castShadows": False}], position=[0, 0.03, length / 2 - a / 2 - 0.9]),
-        obj("FlechaCola", [{"type": "MeshRenderer", "shape": "Box", "size": [0.45, 0.02, a * 0.7], "color": ARROW,
+        obj("FlechaCola", [{"type": "MeshRenderer", "shape": "Box", "size": [0.6, 0.02, a * 0.7], "color": ARROW,
                             "castShadows": False}], position=[0, 0.03, length / 2 - a - 0.9 - a * 0.3]),
     ]
 
