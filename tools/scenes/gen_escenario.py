@@ -1,11 +1,13 @@
 """Writes assets/scenes/Escenario.json (the driving scene) and the parking-zone templates."""
 import json
+import math
 import os
 
-from catalogo import CAMIONES, huella
-from niveles import ground, level_layout, map_object
+from catalogo import CAMIONES, huella, remolque_de
+from niveles import ground, map_object, pieza
+from niveles_tabla import NIVELES, colocar
 from ui import bind, button, image, label, layout, obj, panel, trigger
-from zona import HOLGURAS, zona_para
+from zona import ANCLAS, HOLGURAS, zona_para
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 TRUCKS = [c["plantilla"] for c in CAMIONES]
@@ -13,19 +15,19 @@ TRUCKS = [c["plantilla"] for c in CAMIONES]
 ZONES = [f"zonas/zona_camion{t}" for t in range(len(CAMIONES))]
 
 
-def zone_template(t, con_remolque, clase):
-    return f"zonas/camion{t}_{'remolque_' if con_remolque else ''}{clase}"
+def zone_template(t, con_remolque, clase, ancla="centro"):
+    return f"zonas/camion{t}_{'remolque_' if con_remolque else ''}{clase}_{ancla}"
 
 
 def zone_templates():
-    """Every zone template: per truck, alone or with its trailer, per margin class."""
+    """Every zone template: per truck, alone or with its trailer, per margin class and anchor."""
     out = {}
     for t, c in enumerate(CAMIONES):
         for con_remolque in (False, True):
             largo, _ = huella(c, con_remolque)
             for clase in HOLGURAS:
-                nombre = zone_template(t, con_remolque, clase)
-                out[nombre] = zona_para(f"ZonaCamion{t}", largo, clase)
+                for ancla in ANCLAS:
+                    out[zone_template(t, con_remolque, clase, ancla)] = zona_para(f"ZonaCamion{t}", largo, clase, ancla)
         out[ZONES[t]] = out[zone_template(t, False, "facil")]
     return out
 E = "Escenario"
@@ -138,25 +140,52 @@ def windows():
     ]
 
 
+def level_content(i, lay):
+    n = NIVELES[i]
+    content = [pieza(pr[0], f"{pr[0].capitalize()}{j}", pr[1], pr[2], pr[3], i + j, *pr[4:])
+               for j, pr in enumerate(lay["props"])]
+    if lay["remolque"]:
+        x, z, h = lay["remolque"]
+        content.append(obj("PuntoRemolque", [
+            {"type": "GeneraRemolque", "Remolque": [{"template": remolque_de(c)["plantilla"]} for c in CAMIONES]}],
+            position=[x, 0.3, z], rotation=[0, h, 0]))
+    if lay["cruce"]:
+        ruta = lay["cruce"]
+        content.append({"template": "coches/coche_cruce", "name": "CocheCruce",
+                        "position": [ruta[0][0], 0.3, ruta[0][1]],
+                        "rotation": [0, math.degrees(math.atan2(ruta[1][0] - ruta[0][0], ruta[1][1] - ruta[0][1])), 0],
+                        "overrides": {".": {"CruceCarro": {"Ruta": [[x, 0.5, z] for x, z in ruta],
+                                                            "velocidad": 16, "retraso": 8, "puntoActual": 1}}}})
+    return obj(f"N{i}", [{"type": "DatosNivel", "tiempoLimite": n["limite"], "tiempoObjetivo": n["objetivo"]}],
+               children=content, shown=False)
+
+
+def zone_point(i, lay):
+    n = NIVELES[i]
+    x, z, h = lay["zona"]
+    con_remolque = lay["remolque"] is not None
+    p = point("Punto", x, z, h)
+    p["components"] = [{"type": "ZonaNivel", "ZonaParqueo": [
+        {"template": zone_template(t, con_remolque, n["clase"], lay["ancla"])} for t in range(len(CAMIONES))]}]
+    return obj(f"Zona {i}", children=[obj("Marca", children=[p])])
+
+
 def levels():
     salidas, zonas, contenido = [], [], []
-    for i in range(36):
-        start, zone, obstacles, trailer = level_layout(i)
-        content = obstacles[:]
-        if trailer:
-            content.append({"template": "remolques/remolque0", "name": "Remolque",
-                            "position": [trailer[0], 0.3, trailer[1]], "rotation": [0, trailer[2], 0]})
-        contenido.append(obj(f"N{i}", children=content or None, shown=False))
-        zonas.append(nested_point(f"Zona {i}", zone[0], zone[1], zone[2]))
+    layouts = [colocar(i) for i in range(36)]
+    for i, lay in enumerate(layouts):
+        contenido.append(level_content(i, lay))
+        zonas.append(zone_point(i, lay))
         if i >= 1:
             # The start of level n lies under child n - 1 of the level container.
-            salidas.append(nested_point(f"Salida {i}", start[0], start[1], start[2], 0.2))
+            x, z, h = lay["salida"]
+            salidas.append(nested_point(f"Salida {i}", x, z, h, 0.2))
     maps = [map_object(m) for m in range(3)]
     niveles = obj("Niveles", [{"type": "CargarNivel", "Nivel": [f"Niveles/Contenido/N{i}" for i in range(36)],
                                "Mapa": [f"Niveles/Mapas/{m['name']}" for m in maps]}],
                   salidas + [obj("Contenido", children=contenido), obj("Mapas", children=maps)], shown=False)
-    start0 = level_layout(0)[0]
-    return niveles, obj("Zonas", children=zonas), point("Inicio", start0[0], start0[1], start0[2], 0.2)
+    x, z, h = layouts[0]["salida"]
+    return niveles, obj("Zonas", children=zonas), point("Inicio", x, z, h, 0.2)
 
 
 def scene():
