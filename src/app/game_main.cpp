@@ -1,13 +1,24 @@
-// The game: a window, the real back ends, the scene named on the command line (the menu by default).
+// The game: a window, the real back ends, the scene named on the command line (the menu by default),
+// or a script of the simulator's lines played through the real window.
+#include <SDL2/SDL.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/game_components.h"
 #include "app/physics_choice.h"
+#include "app/window_choice.h"
 #include "engine/app/launch_options.h"
 #include "engine/app/window_platform.h"
+#include "engine/app/window_script_host.h"
+#include "engine/core/asset_dir.h"
+#include "level/claves.h"
 
 #ifdef RIGPARK_HAVE_OPENAL
 #include "engine/audio/openal_audio.h"
@@ -18,9 +29,13 @@ namespace {
 AudioFactory audioBackend(const std::string& assetsDir) {
 #ifdef RIGPARK_HAVE_OPENAL
     return [assetsDir](Log& log, Registry& registry) -> std::unique_ptr<Audio> {
-        auto audio = std::make_unique<OpenAlAudio>(OpenAlAudio::builtSoundsDir(), log);
+        // An installed game carries its sounds with its data; a build finds them where it made them.
+        std::error_code ec;
+        std::string sounds = assetsDir + "/sounds";
+        if (!std::filesystem::is_directory(sounds, ec)) sounds = OpenAlAudio::builtSoundsDir();
+        auto audio = std::make_unique<OpenAlAudio>(sounds, log);
         std::string error, clips = assetsDir + "/audio/clips.json";
-        if (std::filesystem::exists(clips) && !audio->loadClipTable(clips, error)) log.write(error);
+        if (std::filesystem::exists(clips, ec) && !audio->loadClipTable(clips, error)) log.write(error);
         OpenAlAudio::registerComponents(registry);
         return audio;
     };
@@ -35,22 +50,68 @@ bool sceneExists(const std::string& assets, const std::string& name) {
     return std::filesystem::exists(assets + "/scenes/" + name + ".json", ec);
 }
 
+bool onDesktop() {
+    std::string p = SDL_GetPlatform();
+    return p != "Android" && p != "iOS";
+}
+
+int playScript(WindowPlatform& platform, const LaunchOptions& launch) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (launch.script != "-") {
+        file.open(launch.script);
+        if (!file) {
+            std::fprintf(stderr, "rigpark: cannot read the script %s: %s\n", launch.script.c_str(), std::strerror(errno));
+            return 2;
+        }
+        in = &file;
+    }
+    WindowScriptHost host(platform);
+    return ScriptRunner(host, float(launch.dt), std::cout, std::cerr).run(*in);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
     LaunchOptions launch;
     std::string error;
     if (!parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), launch, error)) {
         std::fprintf(stderr, "rigpark: %s\n%s\n", error.c_str(), kLaunchUsage);
         return 2;
     }
+    if (launch.help) {
+        std::printf("Rig Park: park a truck, and its trailer, in the marked zone before the time runs out.\n%s\n",
+                    kLaunchUsage);
+        return 0;
+    }
+    if (launch.version) {
+        std::printf("rigpark %s\n", RIGPARK_VERSION);
+        return 0;
+    }
+    // A write past a file-size limit then fails like one onto a full disk, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     WindowOptions o;
-    o.assetsDir = launch.assetsDir.empty() ? RIGPARK_ASSETS : launch.assetsDir;
+    o.assetsDir = locateAssets(launch.assetsDir, RIGPARK_ASSETS, error);
+    if (o.assetsDir.empty()) {
+        std::fprintf(stderr, "rigpark: %s\n", error.c_str());
+        return 2;
+    }
     o.prefsPath = launch.prefsPath;
     o.memoryPrefs = launch.memoryPrefs;
-    o.window.fullScreen = launch.fullScreen;
-    // A screenshot run should not wait for the display's refresh.
-    o.window.vsync = launch.screenshot.empty();
+    o.seed = launch.seed;
+    const bool scripted = !launch.script.empty();
+    WindowChoice choice = chooseWindow(launch, 0, onDesktop());
+    o.window.width = choice.width;
+    o.window.height = choice.height;
+    o.window.fullScreen = choice.fullScreen;
+    // Runs that are read back, not watched, neither wait for the display's refresh nor pause when
+    // another window takes the focus.
+    o.window.vsync = launch.screenshot.empty() && !scripted;
+    o.window.followFocus = !scripted;
+    // Only a run that asked for no display may draw into none.
+    o.window.allowOffscreen = !launch.screenshot.empty();
     if (launch.quality >= 0) o.quality = launch.quality;
 
     auto platform = WindowPlatform::create(o, registerGameComponents, makeSimPhysics(), error, audioBackend(o.assetsDir));
@@ -58,13 +119,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rigpark: %s\n", error.c_str());
         return 1;
     }
-    std::string scene = launch.scene;
-    // Until the menu scene is authored, the demo scene stands in for it.
-    if (!launch.sceneGiven && !sceneExists(o.assetsDir, scene) && sceneExists(o.assetsDir, "Demo")) scene = "Demo";
-    if (!platform->engine().loadSceneNow(scene, error)) {
-        std::fprintf(stderr, "rigpark: scene \"%s\": %s\n", scene.c_str(), error.c_str());
-        return 1;
+    if (launch.fullScreen && launch.width > 0) platform->window().setMode(launch.width, launch.height, true);
+    WindowChoice saved =
+        chooseWindow(launch, platform->engine().services().prefs.getInt(claves::resolucion), onDesktop());
+    if (saved.fromSave) platform->window().setMode(saved.width, saved.height, saved.fullScreen);
+
+    // A script chooses its scenes itself, as it does in the simulator, unless --scene names one.
+    if (!scripted || launch.sceneGiven) {
+        std::string scene = launch.scene;
+        // Until the menu scene is authored, the demo scene stands in for it.
+        if (!launch.sceneGiven && !sceneExists(o.assetsDir, scene) && sceneExists(o.assetsDir, "Demo")) scene = "Demo";
+        if (!platform->engine().loadSceneNow(scene, error)) {
+            std::fprintf(stderr, "rigpark: scene \"%s\": %s\n", scene.c_str(), error.c_str());
+            return 1;
+        }
     }
+    if (scripted) return playScript(*platform, launch);
 
     if (launch.screenshot.empty()) {
         platform->run(launch.frames);

@@ -15,6 +15,8 @@ struct SimOptions {
     bool memoryPrefs = false;
     std::uint64_t seed = 1;
     double dt = 1.0 / 60.0;
+    bool help = false;
+    bool version = false;
     // Components registered after the game's (tests run their own types through the simulator).
     std::function<void(Registry&)> registerExtra;
 };

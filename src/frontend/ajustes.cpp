@@ -239,15 +239,23 @@ void Ajustes::_Marcha() {
     if (const Idioma* i = idiomaVigente()) etiqueta(BotonMarcha, i->nombreMarcha, marchaActual);
 }
 
-void Ajustes::_Resolucion(int resolucion) {
-    services().prefs.setInt(claves::resolucion, resolucion);
+bool Ajustes::tamanoResolucion(int resolucion, int& ancho, int& alto) {
     if (resolucion == 1) {
         ancho = 1280;
         alto = 720;
-    } else if (resolucion == 2) {
+        return true;
+    }
+    if (resolucion == 2) {
         ancho = 1920;
         alto = 1080;
+        return true;
     }
+    return false;
+}
+
+void Ajustes::_Resolucion(int resolucion) {
+    services().prefs.setInt(claves::resolucion, resolucion);
+    tamanoResolucion(resolucion, ancho, alto);
     services().app.setResolution(ancho, alto, true);
 }
 

@@ -68,6 +68,8 @@ public:
     void _Marcha();
     void _EstableceIdioma(int idioma);
     void _Resolucion(int resolucion);
+    // The screen size a stored "resolucion" choice stands for (1 and 2); false for any other value.
+    static bool tamanoResolucion(int resolucion, int& ancho, int& alto);
     void _ActualizarUI();
 
     void _Activar(GameObject* objeto);

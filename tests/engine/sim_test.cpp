@@ -124,6 +124,8 @@ TEST(Sim, EveryQueryPrintsOneLineWithItsLineNumber) {
         {R"({"timeScale":true})", "1.0"},
         {R"({"call":"R","component":"Receiver","op":"_TimeScale","args":[0.5]})", nullptr},
         {R"({"timeScale":true})", "0.5"},
+        {R"({"screenshot":"nunca.png"})", nullptr},  // the simulator has no image and no window
+        {R"({"size":[320,200]})", nullptr},
         {R"({"scene":"SimOtra"})", nullptr},
         {"", nullptr},  // blank lines count
         {R"({"frames":1})", nullptr},
@@ -139,6 +141,60 @@ TEST(Sim, EveryQueryPrintsOneLineWithItsLineNumber) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, expected);
+}
+
+// The touches and the mouse the game reads come from the pointer lines, as they do from the window:
+// a touch keeps its id, its motion is measured frame to frame, and mouse buttons are not touches.
+TEST(Sim, PointerLinesFeedTheTouchesAndTheMouseTheGameReads) {
+    auto probe = [](const char* field) {
+        return std::string(R"({"get":"Tacto","component":"InputProbe","field":")") + field + "\"}";
+    };
+    const std::vector<std::pair<std::string, const char*>> script = {
+        {R"({"scene":"SimPrueba"})", nullptr},
+        {R"({"frames":1})", nullptr},
+        {R"({"pointer":"down","id":3,"x":100,"y":200})", nullptr},
+        {R"({"frames":1})", nullptr},
+        {probe("touches"), "1"},
+        {probe("touchId"), "3"},
+        {probe("touchAt"), "[100.0,200.0]"},
+        {probe("touchMoved"), "[0.0,0.0]"},
+        {R"({"pointer":"drag","id":3,"x":110,"y":190})", nullptr},
+        {R"({"pointer":"drag","id":3,"x":112,"y":185})", nullptr},
+        {R"({"frames":1})", nullptr},
+        {probe("touchAt"), "[112.0,185.0]"},
+        {probe("touchMoved"), "[12.0,-15.0]"},  // both drags since the last frame
+        {R"({"frames":1})", nullptr},
+        {probe("touchMoved"), "[0.0,0.0]"},
+        {R"({"pointer":"up","id":3,"x":112,"y":185})", nullptr},
+        {R"({"pointer":"drag","id":3,"x":300,"y":300})", nullptr},  // a lifted finger moves nothing
+        {R"({"frames":1})", nullptr},
+        {probe("touches"), "0"},
+        {R"({"pointer":"down","id":-1,"x":50,"y":60})", nullptr},
+        {R"({"pointer":"drag","id":-1,"x":70,"y":65})", nullptr},
+        {R"({"frames":1})", nullptr},
+        {probe("mouseHeld"), "true"},
+        {probe("mouseAt"), "[70.0,65.0]"},
+        {probe("touches"), "0"},
+        {R"({"pointer":"up","id":-1,"x":75,"y":66})", nullptr},
+        {R"({"frames":1})", nullptr},
+        {probe("mouseHeld"), "false"},
+        {probe("mouseAt"), "[75.0,66.0]"},
+        {R"({"press":"UI/Boton"})", nullptr},  // a press is a finger too
+        {R"({"frames":1})", nullptr},
+        {probe("touches"), "1"},
+        {probe("touchId"), "0"},
+        {R"({"pointer":"up","id":0,"x":1,"y":1})", nullptr},
+    };
+    std::vector<std::string> lines, expected;
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        lines.push_back(script[i].first);
+        if (script[i].second) expected.push_back(line(int(i) + 1, script[i].second));
+    }
+    SimResult r = runScript(lines);
+    EXPECT_EQ(r.out, expected);
+    // The last line tries to lift the pressing finger behind the press's back.
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 34: touch 0 is pressing \"UI/Boton\""), std::string::npos) << r.err;
 }
 
 TEST(Sim, PosePrintsTheWorldPoseInTheDocumentedOrder) {
@@ -264,6 +320,13 @@ TEST(Sim, ABadLineStopsTheRunWithItsNumberAndStatusTwo) {
         {R"({"pointer":"sideways","id":0,"x":1,"y":1})", "\"pointer\""},
         {R"({"pointer":"down","x":1,"y":1})", "\"id\""},
         {R"({"pointer":"down","id":0,"x":"1","y":1})", "\"x\""},
+        {R"({"pointer":"down","id":10,"x":1,"y":1})", "\"id\""},
+        {R"({"pointer":"down","id":-4,"x":1,"y":1})", "\"id\""},
+        {R"({"screenshot":""})", "\"screenshot\""},
+        {R"({"screenshot":3})", "\"screenshot\""},
+        {R"({"size":[320]})", "\"size\""},
+        {R"({"size":[320.5,200]})", "\"size\""},
+        {R"({"size":[8,200]})", "\"size\""},
         {R"({"key":"nada","state":"down"})", "unknown key \"nada\""},
         {R"({"key":"w","state":"maybe"})", "\"state\""},
         {R"({"key":"w"})", "\"state\""},

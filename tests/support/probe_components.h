@@ -178,8 +178,39 @@ private:
     }
 };
 
+// What the game reads of pointers each frame: the touches (the first one's id, position and motion)
+// and the mouse.
+class InputProbe : public Component {
+public:
+    static constexpr const char* kTypeName = "InputProbe";
+    static void describe(TypeBuilder<InputProbe>& t) {
+        t.field<&InputProbe::touches>("touches")
+            .field<&InputProbe::touchId>("touchId")
+            .field<&InputProbe::touchAt>("touchAt")
+            .field<&InputProbe::touchMoved>("touchMoved")
+            .field<&InputProbe::mouseAt>("mouseAt")
+            .field<&InputProbe::mouseHeld>("mouseHeld");
+    }
+    int touches = 0;
+    int touchId = -1;
+    Vec2 touchAt, touchMoved, mouseAt;
+    bool mouseHeld = false;
+    void update() override {
+        const Input& in = services().input;
+        touches = in.touchCount();
+        if (touches > 0) {
+            touchId = in.touch(0).id;
+            touchAt = in.touch(0).position;
+            touchMoved = in.touch(0).delta;
+        }
+        mouseAt = in.mousePosition();
+        mouseHeld = in.mouseHeld(0);
+    }
+};
+
 inline void registerAll(Registry& r) {
     r.add<Probe>();
+    r.add<InputProbe>();
     r.add<AllFields>();
     r.add<MoreFields>();
     r.add<Receiver>();

@@ -1,7 +1,6 @@
 #pragma once
-// The game executable's command line:
-//   rigpark [--prefs FILE | --memory-prefs] [--scene NAME] [--screenshot FILE] [--frames N]
-//           [--fullscreen] [--quality N] [--assets DIR]
+// The game executable's command line (kLaunchUsage lists it).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,14 @@ struct LaunchOptions {
     std::string screenshot;  // written after `frames` frames, then the game exits
     long frames = -1;        // -1: until quit (30 when a screenshot is asked for)
     bool fullScreen = false;
+    int width = 0, height = 0;  // --size; 0: the stored resolution or the default window
     int quality = -1;        // -1: the default level until the game applies its own
-    std::string assetsDir;   // empty: the build's assets
+    std::string assetsDir;   // empty: found next to the executable (see asset_dir.h)
+    std::string script;      // a script file, "-" for standard input; empty: play
+    double dt = 1.0 / 60.0;  // the fixed frame step while a script runs
+    std::uint64_t seed = 1;
+    bool help = false;
+    bool version = false;
 };
 
 // False with a message naming the offending argument.

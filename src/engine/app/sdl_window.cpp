@@ -2,14 +2,19 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 #include "engine/app/key_map.h"
 #include "engine/core/engine.h"
 
 namespace {
 
-// Router ids for mouse buttons, by SDL button number (1 left, 2 middle, 3 right).
+// Pointer ids for mouse buttons, by SDL button number (1 left, 2 middle, 3 right).
 int mousePointerId(int sdlButton) { return sdlButton == SDL_BUTTON_LEFT ? -1 : sdlButton == SDL_BUTTON_RIGHT ? -2 : -3; }
-int mouseBit(int sdlButton) { return sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : 2; }
+
+bool drawsIntoMemory(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 bool tryContext(SDL_Window* w, int profile, int major, int minor, SDL_GLContext& out) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
@@ -26,12 +31,29 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& c, std::string& e
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool driverChosen = asked && *asked;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("SDL video: ") + SDL_GetError();
+        std::string why = SDL_GetError();
+        bool retried = false;
+        if (c.allowOffscreen && !driverChosen) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            retried = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        }
+        if (!retried) {
+            error = "SDL video: " + why;
+            return nullptr;
+        }
+    }
+    if (drawsIntoMemory(SDL_GetCurrentVideoDriver()) && !driverChosen && !c.allowOffscreen) {
+        SDL_Quit();
+        error = "no display to show the game on (nothing answers at DISPLAY or WAYLAND_DISPLAY); "
+                "to run without one, set SDL_VIDEODRIVER=offscreen";
         return nullptr;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no controllers is fine
     std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->followFocus_ = c.followFocus;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -115,44 +137,24 @@ Vec2 SdlWindow::fingerPosition(float x, float y) const {
 }
 
 int SdlWindow::touchSlot(SDL_FingerID id, bool allocate) {
-    for (int i = 0; i < int(touches_.size()); ++i)
-        if (touches_[i].used && touches_[i].finger == id) return i;
+    for (int i = 0; i < PointerFeed::kTouchSlots; ++i)
+        if (pointers_.held(i) && fingers_[std::size_t(i)] == id) return i;
     if (!allocate) return -1;
-    for (int i = 0; i < int(touches_.size()); ++i)
-        if (!touches_[i].used) {
-            touches_[i] = {true, id, {}, {}};
-            return i;
-        }
-    return -1;
-}
-
-void SdlWindow::releasePointers(Engine& engine) {
-    Scene* scene = engine.scene();
-    for (int b = 0; b < 3; ++b)
-        if (mouseButtons_ & (1u << b)) {
-            if (scene) engine.router().up(*scene, -1 - b, mouse_);
-        }
-    mouseButtons_ = 0;
-    for (int i = 0; i < int(touches_.size()); ++i)
-        if (touches_[i].used) {
-            if (scene) engine.router().up(*scene, i, touches_[i].position);
-            touches_[i].used = false;
-        }
-    engine.input().releaseAll();
+    int slot = pointers_.freeTouch();
+    if (slot >= 0) fingers_[std::size_t(slot)] = id;
+    return slot;
 }
 
 void SdlWindow::setFocused(bool focused, Engine& engine) {
-    if (focused == focused_) return;
+    if (focused == focused_ || !followFocus_) return;
     focused_ = focused;
     // Nothing stays held while the player is elsewhere: a pedal held at alt-tab would drive on.
-    if (!focused) releasePointers(engine);
+    if (!focused) pointers_.releaseAll(engine);
     engine.setPausedByHost(!focused);
 }
 
 void SdlWindow::handleEvent(const SDL_Event& e, Engine& engine) {
-    Scene* scene = engine.scene();
     Input& input = engine.input();
-    PointerRouter& router = engine.router();
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_APP_WILLENTERBACKGROUND: setFocused(false, engine); break;
@@ -174,54 +176,42 @@ void SdlWindow::handleEvent(const SDL_Event& e, Engine& engine) {
             if (!e.key.repeat) input.setKey(keyCodeFromSdl(e.key.keysym.sym), isDown);
             break;
         }
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            mouse_ = mousePosition(e.motion.x, e.motion.y);
-            input.setMouse(mouse_);
-            if (scene)
-                for (int b = 0; b < 3; ++b)
-                    if (mouseButtons_ & (1u << b)) router.drag(*scene, -1 - b, mouse_);
+            Vec2 p = mousePosition(e.motion.x, e.motion.y);
+            bool any = false;
+            for (int id = -1; id >= -3; --id)
+                if (pointers_.held(id)) {
+                    pointers_.drag(engine, id, p);
+                    any = true;
+                }
+            if (!any) pointers_.drag(engine, -1, p);  // hovering: the mouse moves, nothing drags
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT &&
                 e.button.button != SDL_BUTTON_MIDDLE)
                 break;
-            mouse_ = mousePosition(e.button.x, e.button.y);
-            input.setMouse(mouse_);
-            int bit = mouseBit(e.button.button);
-            bool isDown = e.type == SDL_MOUSEBUTTONDOWN;
-            input.setMouseButton(bit, isDown);
-            if (isDown) mouseButtons_ |= 1u << bit;
-            else mouseButtons_ &= ~(1u << bit);
-            if (scene) {
-                if (isDown) router.down(*scene, mousePointerId(e.button.button), mouse_);
-                else router.up(*scene, mousePointerId(e.button.button), mouse_);
-            }
+            Vec2 p = mousePosition(e.button.x, e.button.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN) pointers_.down(engine, mousePointerId(e.button.button), p);
+            else pointers_.up(engine, mousePointerId(e.button.button), p);
             break;
         }
         case SDL_FINGERDOWN: {
             int slot = touchSlot(e.tfinger.fingerId, true);
-            if (slot < 0) break;
-            Vec2 p = fingerPosition(e.tfinger.x, e.tfinger.y);
-            touches_[slot].position = touches_[slot].last = p;
-            if (scene) router.down(*scene, slot, p);
+            if (slot >= 0) pointers_.down(engine, slot, fingerPosition(e.tfinger.x, e.tfinger.y));
             break;
         }
         case SDL_FINGERMOTION: {
             int slot = touchSlot(e.tfinger.fingerId, false);
-            if (slot < 0) break;
-            touches_[slot].position = fingerPosition(e.tfinger.x, e.tfinger.y);
-            if (scene) router.drag(*scene, slot, touches_[slot].position);
+            if (slot >= 0) pointers_.drag(engine, slot, fingerPosition(e.tfinger.x, e.tfinger.y));
             break;
         }
         case SDL_FINGERUP: {
             int slot = touchSlot(e.tfinger.fingerId, false);
-            if (slot < 0) break;
-            touches_[slot].position = fingerPosition(e.tfinger.x, e.tfinger.y);
-            if (scene) router.up(*scene, slot, touches_[slot].position);
-            touches_[slot].used = false;
+            if (slot >= 0) pointers_.up(engine, slot, fingerPosition(e.tfinger.x, e.tfinger.y));
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -238,17 +228,6 @@ void SdlWindow::handleEvent(const SDL_Event& e, Engine& engine) {
             break;
         default: break;
     }
-}
-
-void SdlWindow::updateTouches(Engine& engine) {
-    std::array<Touch, Input::kMaxTouches> list{};
-    int n = 0;
-    for (int i = 0; i < int(touches_.size()) && n < Input::kMaxTouches; ++i)
-        if (touches_[i].used) {
-            list[std::size_t(n++)] = {i, touches_[i].position, touches_[i].position - touches_[i].last};
-            touches_[i].last = touches_[i].position;
-        }
-    engine.input().setTouches(list.data(), n);
 }
 
 void SdlWindow::pollGamepad(Engine& engine) {
@@ -271,6 +250,6 @@ void SdlWindow::pollGamepad(Engine& engine) {
 void SdlWindow::pumpEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e, engine);
-    updateTouches(engine);
+    pointers_.publishTouches(engine);
     pollGamepad(engine);
 }

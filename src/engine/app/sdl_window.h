@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/app/gamepad.h"
+#include "engine/ui/pointer_feed.h"
 
 class Engine;
 
@@ -23,6 +24,12 @@ struct WindowConfig {
     bool hidden = false;     // tests and benchmarks: no window on screen
     bool vsync = true;
     bool gles = false;  // ask for GLES 3.0 first, as phones have it
+    // SDL falls back to drawing into memory when no display answers; a player would then see
+    // nothing while the game runs on. Only a run that asked for that (SDL_VIDEODRIVER set, or this
+    // flag, which also picks the off-screen driver when there is no display) gets it.
+    bool allowOffscreen = false;
+    // Losing the focus pauses the game and lets go of everything held; a script run ignores it.
+    bool followFocus = true;
     std::string title = "Rig Park";
 };
 
@@ -49,6 +56,8 @@ public:
     bool quitRequested() const { return quit_; }
     bool focused() const { return focused_; }
     SDL_Window* handle() const { return window_; }
+    // Where the mouse, the fingers and a script's pointer lines enter the game.
+    PointerFeed& pointers() { return pointers_; }
     const char* glRenderer() const;
 
 private:
@@ -56,8 +65,6 @@ private:
     Vec2 mousePosition(int x, int y) const;
     Vec2 fingerPosition(float x, float y) const;
     int touchSlot(SDL_FingerID id, bool allocate);
-    void releasePointers(Engine& engine);
-    void updateTouches(Engine& engine);
     void pollGamepad(Engine& engine);
     void setFocused(bool focused, Engine& engine);
 
@@ -66,14 +73,10 @@ private:
     SDL_GameController* pad_ = nullptr;
     bool quit_ = false;
     bool focused_ = true;
+    bool followFocus_ = true;
 
-    struct TouchSlot {
-        bool used = false;
-        SDL_FingerID finger = 0;
-        Vec2 position, last;
-    };
-    std::array<TouchSlot, 10> touches_{};
-    unsigned mouseButtons_ = 0;  // bit 0 left, 1 right, 2 middle
-    Vec2 mouse_;
+    PointerFeed pointers_;
+    // The finger holding each touch slot (slots the feed reports free hold none).
+    std::array<SDL_FingerID, PointerFeed::kTouchSlots> fingers_{};
     GamepadFrame padFrame_;
 };

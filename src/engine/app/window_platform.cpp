@@ -2,6 +2,9 @@
 
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/headless/fake_physics.h"
@@ -64,6 +67,7 @@ WindowPlatform::~WindowPlatform() {
 void WindowPlatform::draw(float alpha) {
     int w = window_->drawableWidth(), h = window_->drawableHeight();
     if (w <= 0 || h <= 0) return;  // minimised
+    lastAlpha_ = alpha;
     Scene* scene = engine_->scene();
     renderer_.draw(scene, alpha, w, h);
     widgets_.draw(scene, w, h);
@@ -100,16 +104,73 @@ void WindowPlatform::run(long maxFrames) {
     }
 }
 
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    auto* bytes = static_cast<unsigned char*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+// stb's own file writer ignores a short write, so a full disk would leave a truncated image and
+// report success: the bytes are encoded in memory and every step of writing them is checked.
+bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    int problem = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) problem = errno;
+    if (std::fflush(f) != 0 && !problem) problem = errno;
+    if (std::fclose(f) != 0 && !problem) problem = errno;
+    if (!problem) return true;
+    error = "cannot write " + path + ": " + std::strerror(problem);
+    std::error_code ec;
+    // Only a plain file is taken back; a device (or anything else) is left as it was.
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    return false;
+}
+
+}  // namespace
+
 bool WindowPlatform::saveCapturePng(const std::string& path, std::string& error) const {
     if (capture_.empty()) {
         error = "no frame was captured";
         return false;
     }
+    std::vector<unsigned char> png;
     stbi_flip_vertically_on_write(1);
-    int ok = stbi_write_png(path.c_str(), captureW_, captureH_, 4, capture_.data(), captureW_ * 4);
+    int ok = stbi_write_png_to_func(appendBytes, &png, captureW_, captureH_, 4, capture_.data(), captureW_ * 4);
     stbi_flip_vertically_on_write(0);
     if (!ok) {
-        error = "cannot write " + path;
+        error = "cannot encode the image for " + path;
+        return false;
+    }
+    return writeWholeFile(path, png, error);
+}
+
+bool WindowPlatform::screenshotNow(const std::string& path, std::string& error) {
+    captureWanted_ = true;
+    draw(lastAlpha_);
+    if (captureWanted_) {
+        captureWanted_ = false;
+        error = "nothing to capture: the window has no size (minimised?)";
+        return false;
+    }
+    return saveCapturePng(path, error);
+}
+
+// The window manager may refuse a size (a tiling desktop); a script must not go on believing it.
+bool WindowPlatform::resize(int width, int height, std::string& error) {
+    window_->setMode(width, height, false);
+    screen_.size = {float(window_->drawableWidth()), float(window_->drawableHeight())};
+    // In window units: on a high-density display the drawable has more pixels than that.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_->handle(), &w, &h);
+    if (w != width || h != height) {
+        error = "the window is " + std::to_string(w) + "x" + std::to_string(h) + ", not the " + std::to_string(width) +
+                "x" + std::to_string(height) + " asked for";
         return false;
     }
     return true;

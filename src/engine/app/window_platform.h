@@ -53,7 +53,13 @@ public:
     const std::vector<std::uint8_t>& capture() const { return capture_; }
     int captureWidth() const { return captureW_; }
     int captureHeight() const { return captureH_; }
+    // Writes the last capture; a short write (a full disk, a size limit) is an error and leaves no
+    // partial file behind.
     bool saveCapturePng(const std::string& path, std::string& error) const;
+    // Draws the current state again (no time passes) and writes it: a screenshot between frames.
+    bool screenshotNow(const std::string& path, std::string& error);
+    // A window of this drawable size, ready for the next frame's layout.
+    bool resize(int width, int height, std::string& error);
 
     Engine& engine() { return *engine_; }
     SdlWindow& window() { return *window_; }
@@ -61,6 +67,7 @@ public:
     WidgetRenderer& widgetRenderer() { return widgets_; }
     SdlApplication& app() { return *app_; }
     CaptureLog& log() { return log_; }
+    Audio& audio() { return *audio_; }
     Registry& registry() { return registry_; }
     PhysicsBackend& physics() { return *physics_; }
 
@@ -86,6 +93,7 @@ private:
     Registry registry_;
     std::unique_ptr<Engine> engine_;
     bool captureWanted_ = false;
+    float lastAlpha_ = 0;
     std::vector<std::uint8_t> capture_;
     int captureW_ = 0, captureH_ = 0;
 };
