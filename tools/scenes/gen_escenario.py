@@ -188,6 +188,30 @@ def levels():
     return niveles, obj("Zonas", children=zonas), point("Inicio", x, z, h, 0.2)
 
 
+def autopilot_data():
+    """What the autopilot test needs to know about each level and truck, as a player would: where the
+    good drive goes, the limit, the trailer; the trucks' axle and hitch positions."""
+    from catalogo import REMOLQUES
+    from niveles_tabla import HABILIDAD
+    niveles = []
+    for i in range(36):
+        lay, n = colocar(i), NIVELES[i]
+        niveles.append({"nivel": i, "mapa": i // 12, "habilidad": HABILIDAD[n["skill"]], "clase": n["clase"],
+                        "limite": n["limite"], "objetivo": n["objetivo"], "remolque": lay["remolque"] is not None,
+                        "ruta": [{"modo": m, "puntos": [q if q == "Z" else list(q) for q in pts]}
+                                 for m, pts in lay["ruta"]]})
+    camiones = []
+    for c in CAMIONES:
+        ejes = c["ejes"]
+        trasero = sum(ejes[1:]) / len(ejes[1:])  # the rear axle group's centre
+        r = remolque_de(c)
+        camiones.append({"nombre": c["nombre"], "ejeTrasero": trasero, "batalla": ejes[0] - trasero,
+                         "enganche": c["engancheZ"], "remolque": REMOLQUES.index(r),
+                         "ejeRemolque": sum(r["ejes"]) / len(r["ejes"]), "ojo": r["ojo"],
+                         "frente": c["frente"], "cola": c["cola"], "colaRemolque": r["cola"]})
+    return {"niveles": niveles, "camiones": camiones}
+
+
 def scene():
     niveles, zonas, inicio = levels()
     img = lambda p: f"{MANDO}/{p}"
@@ -252,5 +276,8 @@ def write(path, data):
 
 if __name__ == "__main__":
     write(os.path.join(ROOT, "scenes", "Escenario.json"), scene())
+    with open(os.path.join(ROOT, "..", "tests", "data", "autopiloto.json"), "w") as f:
+        json.dump(autopilot_data(), f, indent=1, ensure_ascii=False)
+        f.write("\n")
     for nombre, plantilla in zone_templates().items():
         write(os.path.join(ROOT, "templates", nombre + ".json"), plantilla)

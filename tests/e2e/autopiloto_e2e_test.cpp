@@ -1,0 +1,45 @@
+// Every level parked by the autopilot through the simulator with every truck (and the trailer its
+// hitch takes, where the level has one), within its limit with 30 % to spare; and no level parked
+// without touching the steering, or without the trailer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "e2e/autopiloto.h"
+
+namespace {
+
+const DatosAutopiloto& datos() {
+    static const DatosAutopiloto d = DatosAutopiloto::cargar(std::string(RIGPARK_TEST_DATA) + "/autopiloto.json");
+    return d;
+}
+
+struct Caso {
+    int nivel, camion;
+};
+
+std::vector<Caso> todos() {
+    std::vector<Caso> c;
+    for (int n = 0; n < 36; ++n)
+        for (int t = 0; t < 4; ++t) c.push_back({n, t});
+    return c;
+}
+
+class Autopiloto : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(Autopiloto, ParksWithinItsLimitWithRoomToSpare) {
+    const NivelAutopiloto& n = datos().niveles.at(std::size_t(GetParam().nivel));
+    const CamionAutopiloto& c = datos().camiones.at(std::size_t(GetParam().camion));
+    const ResultadoAutopiloto r = conducirNivel(n, GetParam().camion, c);
+    std::printf("[ autopilot ] level %2d map %d %-32s %-18s %s %6.1f s of %5.0f s (%3.0f %%) %s\n", n.nivel, n.mapa,
+                n.habilidad.c_str(), c.nombre.c_str(), r.aparcado ? "parked" : "FAILED", r.segundos, n.limiteSegundos,
+                100 * r.segundos / n.limiteSegundos, r.motivo.c_str());
+    ASSERT_TRUE(r.aparcado) << r.motivo;
+    EXPECT_LE(r.segundos, 0.7 * n.limiteSegundos) << "a good drive should leave 30 % of the limit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Niveles, Autopiloto, ::testing::ValuesIn(todos()), [](const auto& caso) {
+    return "N" + std::to_string(caso.param.nivel) + "_camion" + std::to_string(caso.param.camion);
+});
+
+}  // namespace
