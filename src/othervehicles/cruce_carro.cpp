@@ -12,6 +12,7 @@ namespace {
 constexpr float kLlegada = 3.0f;       // metres: a point this close counts as reached
 constexpr float kMargenFreno = 4.0f;   // km/h over the set speed before it brakes
 constexpr float kRadianesAGrados = 57.29578f;
+constexpr float kVistaRig = 9.0f;      // metres ahead within which the player's rig makes it wait
 }  // namespace
 
 void CruceCarro::describe(TypeBuilder<CruceCarro>& t) {
@@ -47,6 +48,10 @@ void CruceCarro::fixedUpdate() {
     for (std::size_t i = 0; i < 2 && i < vehiculo_->ColisionRueda.size(); ++i)
         if (Wheel* w = vehiculo_->ColisionRueda[i]) w->steerAngle = giro;
     const float kmh = vehiculo_->CuerpoRigido ? vehiculo_->CuerpoRigido->velocity().length() * 3.6f : 0;
-    vehiculo_->_Acelerar(kmh < velocidad ? 1.0f : 0.0f);
-    vehiculo_->_Frenar(kmh > velocidad + kMargenFreno ? 1.0f : 0.0f);
+    // The rig in its way: it waits, as a driver would, rather than shoving a truck aside.
+    RaycastHit golpe;
+    const Vec3 ojos = aqui + Vec3{0, 0.8f, 0} + f * 2.4f;
+    const bool cedeElPaso = services().physics.rayCast(ojos, f, kVistaRig, golpe, layers::bit(layers::kRig));
+    vehiculo_->_Acelerar(!cedeElPaso && kmh < velocidad ? 1.0f : 0.0f);
+    vehiculo_->_Frenar(cedeElPaso || kmh > velocidad + kMargenFreno ? 1.0f : 0.0f);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A car that drives its own lap: after a wait it follows a closed loop of points at a steady speed,
 // steering its front wheels towards the next point, so it crosses the player's lane on a fixed
-// timetable. Only the car's own controls (throttle, brake, front-wheel angle) move it, so a truck in
-// its way is struck, not passed through.
+// timetable. It waits while the player's rig stands just ahead of it. Only the car's own controls
+// (throttle, brake, front-wheel angle) move it, so a rig that drives into it strikes it.
 #include <vector>
 
 #include "common/vec.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <map>
 
@@ -111,7 +112,7 @@ public:
         if (!o_.girar) objetivo = 0;
         objetivo = std::clamp(objetivo, -1.0, 1.0);
         const double v = volante();
-        const double margen = 0.04;
+        const double margen = 0.02;
         const bool derecha = objetivo > v + margen || (objetivo > margen && objetivo >= v - margen);
         const bool izquierda = objetivo < v - margen || (objetivo < -margen && objetivo <= v + margen);
         tecla("d", derecha && !izquierda);
@@ -195,6 +196,7 @@ DatosAutopiloto DatosAutopiloto::cargar(const std::string& fichero) {
         for (const json& s : n.at("ruta")) {
             TramoRuta t;
             t.modo = s.at("modo").get<std::string>()[0];
+            if (s.contains("recta")) t.recta = s.at("recta");
             for (const json& q : s.at("puntos")) {
                 if (q.is_string()) t.alZona = true;
                 else t.puntos.push_back({q[0].get<double>(), q[1].get<double>()});
@@ -232,8 +234,25 @@ ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, cons
         if (r.is_string()) remolque = r.get<std::string>();
     }
     auto terminado = [&] { return p.activo("Interfaz/VentanaFinal"); };
+    std::string coche;
+    if (json c = sim.ask({{"find", "CruceCarro"}}); c.is_string()) coche = c.get<std::string>();
+    // A car crossing just ahead of the way the rig is going: wait for it, as a driver would.
+    auto cocheDelante = [&](const Pose2& t, bool haciaAtras) {
+        if (coche.empty()) return false;
+        const Pose2 c = p.pose(coche);
+        const double sentido = haciaAtras ? -1 : 1;
+        const Punto2 extremo = t.adelante(haciaAtras ? datos.cola : datos.frente);
+        const double fx = std::sin(t.h) * sentido, fz = std::cos(t.h) * sentido;
+        const double dx = c.x - extremo.x, dz = c.z - extremo.z;
+        const double delante = dx * fx + dz * fz, lado = dx * fz - dz * fx;
+        return delante > -1 && delante < 11 && std::abs(lado) < 3.5;
+    };
 
-    for (const TramoRuta& tramo : nivel.ruta) {
+    std::deque<TramoRuta> pendientes(nivel.ruta.begin(), nivel.ruta.end());
+    int reintentos = 0;
+    while (!pendientes.empty()) {
+        const TramoRuta tramo = pendientes.front();
+        pendientes.pop_front();
         if (tramo.modo == 'A' && !opciones.remolque) continue;
         const bool atras = tramo.modo != 'D';
         p.tecla("w", false);
@@ -262,7 +281,7 @@ ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, cons
             const Pose2 m = p.pose("#MarcaZonaParqueo");
             zona = {m.x, m.z};
             const double largoRig = datos.frente - (remolque.empty() || !p.enganchado() ? datos.cola : datos.enganche - 12);
-            const double recta = atras ? 8 + 0.5 * largoRig : 12 + largoRig;
+            const double recta = tramo.recta >= 0 ? tramo.recta : atras ? 10 + 0.6 * largoRig : 12 + largoRig;
             const Punto2 entrada = m.adelante(atras ? recta : -recta);
             while (puntos.size() > 1 && std::hypot(puntos.back().x - zona.x, puntos.back().z - zona.z) < recta + 2)
                 puntos.pop_back();
@@ -276,9 +295,10 @@ ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, cons
         }
         Camino camino(puntos);
         const bool conRemolque = atras && tramo.modo == 'R' && !remolque.empty() && opciones.remolque && p.enganchado();
-        const double crucero = tramo.modo == 'D' ? 12 : tramo.modo == 'A' ? 4 : conRemolque ? 4.5 : 6;
-        double parado = 0;
-        bool hecho = false;
+        // Slower where the level's last metres are a tight, authored manoeuvre.
+        const double crucero = tramo.modo == 'D' ? (tramo.recta >= 0 ? 7 : 12) : tramo.modo == 'A' ? 4 : conRemolque ? 4.5 : 6;
+        double parado = 0, quieto = 0, espera = 0;
+        bool hecho = false, fuera = false;
         while (!hecho) {
             if (p.tiempo() > limite) {
                 res.motivo = "out of time";
@@ -321,17 +341,25 @@ ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, cons
                     hecho = true;
                     break;
                 }
-                // Stopped short of a middle it never reached: creep on.
-                if (objetivo == 0 && v < 0.2) objetivo = resto > -0.5 ? 1.5 : 0;
+                // At rest on the middle but not inside: pull out along the axis and come in again.
+                quieto = objetivo == 0 && v < 0.2 ? quieto + kPaso : 0;
+                if (quieto > 1.5) {
+                    fuera = true;
+                    break;
+                }
             } else if (resto < 0.4) {
                 break;
             }
+            // A car that waits for the rig in turn is passed after a while.
+            const bool esperando = cocheDelante(truck, atras) && (espera += kPaso) < 6;
+            if (!esperando && espera >= 6 && !cocheDelante(truck, atras)) espera = 0;
+            if (esperando) objetivo = 0;
             p.velocidad(objetivo);
             if (std::getenv("RIGPARK_AUTOPILOTO_TRAZA") && int(p.tiempo() / kPaso) % 15 == 0)
                 std::fprintf(stderr, "t %6.2f %c x %7.2f z %7.2f h %6.1f v %5.1f resto %6.2f obj %4.1f ang %6.1f\n",
                              p.tiempo(), tramo.modo, truck.x, truck.z, grados(truck.h), v, resto, objetivo, angulo);
             // Stuck against something with the pedal down: a player would give up here.
-            parado = v < 0.3 ? parado + kPaso : 0;
+            parado = v < 0.3 && !esperando ? parado + kPaso : 0;
             if (parado > 8) {
                 res.motivo = "stuck";
                 break;
@@ -344,6 +372,20 @@ ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, cons
             break;
         }
         if (hecho) break;
+        if (fuera) {
+            if (++reintentos > 3) {
+                res.motivo = "could not square the rig in the zone";
+                break;
+            }
+            // Out only a few metres: parked cars may stand close behind the zone's ends.
+            const double d = std::hypot(entradaZona.x - zona.x, entradaZona.z - zona.z);
+            const double sale = std::min(d, tramo.recta >= 0 ? 3.0 + tramo.recta : 8.0);
+            const Punto2 hasta{zona.x + (entradaZona.x - zona.x) * sale / d, zona.z + (entradaZona.z - zona.z) * sale / d};
+            TramoRuta salir{atras ? 'D' : 'R', {hasta}, false, -1};
+            TramoRuta otraVez{tramo.modo, {}, true, tramo.recta};
+            pendientes.push_front(otraVez);
+            pendientes.push_front(salir);
+        }
     }
     // The hold: at rest until the result window opens.
     p.girarA(0);

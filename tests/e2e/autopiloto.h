@@ -19,6 +19,7 @@ struct TramoRuta {
     char modo = 'D';  // 'D' forward, 'R' reverse, 'A' back onto the trailer until it couples
     std::vector<Punto2> puntos;
     bool alZona = false;  // the last point is the zone's centre
+    double recta = -1;    // metres run straight down the zone's axis at the end; < 0: the rig's own
 };
 
 struct NivelAutopiloto {

@@ -43,3 +43,43 @@ INSTANTIATE_TEST_SUITE_P(Niveles, Autopiloto, ::testing::ValuesIn(todos()), [](c
 });
 
 }  // namespace
+
+namespace {
+
+// The negative runs use the starter truck, and the tractor too where a trailer matters.
+class AutopilotoSinAyuda : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutopilotoSinAyuda, CannotParkWithoutSteering) {
+    const NivelAutopiloto& n = datos().niveles.at(std::size_t(GetParam()));
+    OpcionesAutopiloto sinVolante;
+    sinVolante.girar = false;
+    const ResultadoAutopiloto r = conducirNivel(n, 0, datos().camiones.at(0), sinVolante);
+    EXPECT_FALSE(r.aparcado) << "level " << n.nivel << " parks with the wheel never touched, in " << r.segundos << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Niveles, AutopilotoSinAyuda, ::testing::Range(0, 36),
+                         [](const auto& caso) { return "N" + std::to_string(caso.param); });
+
+std::vector<Caso> conRemolque() {
+    std::vector<Caso> c;
+    for (const NivelAutopiloto& n : datos().niveles)
+        if (n.remolque)
+            for (int t : {0, 3}) c.push_back({n.nivel, t});
+    return c;
+}
+
+class AutopilotoSinRemolque : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(AutopilotoSinRemolque, CannotParkLeavingTheTrailerBehind) {
+    const NivelAutopiloto& n = datos().niveles.at(std::size_t(GetParam().nivel));
+    OpcionesAutopiloto solo;
+    solo.remolque = false;
+    const ResultadoAutopiloto r = conducirNivel(n, GetParam().camion, datos().camiones.at(std::size_t(GetParam().camion)), solo);
+    EXPECT_FALSE(r.aparcado) << "level " << n.nivel << " parks without its trailer, in " << r.segundos << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Niveles, AutopilotoSinRemolque, ::testing::ValuesIn(conRemolque()), [](const auto& caso) {
+    return "N" + std::to_string(caso.param.nivel) + "_camion" + std::to_string(caso.param.camion);
+});
+
+}  // namespace

@@ -198,8 +198,8 @@ def autopilot_data():
         lay, n = colocar(i), NIVELES[i]
         niveles.append({"nivel": i, "mapa": i // 12, "habilidad": HABILIDAD[n["skill"]], "clase": n["clase"],
                         "limite": n["limite"], "objetivo": n["objetivo"], "remolque": lay["remolque"] is not None,
-                        "ruta": [{"modo": m, "puntos": [q if q == "Z" else list(q) for q in pts]}
-                                 for m, pts in lay["ruta"]]})
+                        "ruta": [dict({"modo": seg[0], "puntos": [q if q == "Z" else list(q) for q in seg[1]]},
+                                      **({"recta": seg[2]} if len(seg) > 2 else {})) for seg in lay["ruta"]]})
     camiones = []
     for c in CAMIONES:
         ejes = c["ejes"]

@@ -40,6 +40,8 @@ def pieza(kind, name, x, z, rot, i, largo=None):
         return static_box(name, [x, 1.5, z], [3.0, 3.0, 3.0], "#6d6875" if i % 2 else "#b5838d", rot)
     if kind == "cono":
         return cone(name, x, z)
+    if kind == "barrera":
+        return static_box(name, [x, 0.55, z], [0.6, 1.1, 2.0], "#e63946" if i % 2 else "#f1faee", rot)
     if kind == "muro":
         return static_box(name, [x, 1.25, z], [0.5, 2.5, largo], "#2b2d42", rot)
     if kind == "coche":

@@ -30,8 +30,9 @@ def fila(kind, x0, z0, x1, z1):
     return _fila(kind, x0, z0, x1, z1, LARGO[kind])
 
 
-def conos(x0, z0, x1, z1, paso=1.1):
-    return _fila("cono", x0, z0, x1, z1, paso)
+def barrera(x0, z0, x1, z1):
+    """Road barrier blocks: tall enough to meet a truck's bumper, which rides above a cone."""
+    return _fila("barrera", x0, z0, x1, z1, LARGO["barrera"])
 
 
 def muro(x0, z0, x1, z1):
@@ -44,7 +45,7 @@ def coche(x, z, rot=0):
 
 
 # Length along its own axis, per prop kind ("pared" is the map's own lane-side prop).
-LARGO = {"contenedor": 6.2, "rack": 4.1, "bloque": 3.1, "cono": 1.1, "coche": 4.6}
+LARGO = {"contenedor": 6.2, "rack": 4.1, "bloque": 3.1, "barrera": 2.05, "coche": 4.6}
 
 
 # --- the skills ---------------------------------------------------------------------------------
@@ -53,7 +54,7 @@ def bahia_abierta(p, pared):
     zx, zz = p["zona"]
     props = fila(pared, p["hito"][0], p["hito"][1], p["hito"][0], p["hito"][1] + 12)
     return {"salida": (p["salida"], -40, 0), "zona": (zx, zz, 0), "ancla": "centro", "props": props,
-            "ruta": [("D", [(p["salida"], -28), (zx + 0.6 * (p["salida"] - zx), zz - 22), (zx, zz - 14), "Z"])]}
+            "ruta": [("D", [(p["salida"], -28), "Z"])]}
 
 
 def entre_coches(p, pared):
@@ -67,6 +68,7 @@ def entre_coches(p, pared):
     props += fila(pared, -14, zz + 9, 14, zz + 9)
     sx = p["salida"]
     return {"salida": (sx, -38, p.get("rumbo", 0)), "zona": (zx, zz, 0), "ancla": "centro", "props": props,
+            "cruce": [(-34, -22), (30, -22), (35, -18), (35, -14), (30, -10), (-34, -10), (-39, -14), (-39, -18)],
             "ruta": [("D", [(sx, -26), (sx * 0.35, -10), (0, -2), "Z"])]}
 
 
@@ -80,20 +82,25 @@ def muelle(p, pared):
     if p.get("vecinos"):
         props += coche(zx - ancho / 2 - 6, zz - 6, 0) + coche(zx + ancho / 2 + 6, zz - 6, 0)
     return {"salida": (44, 4, 270), "zona": (zx, zz, 180), "ancla": "fondo", "props": props,
+            "cruce": [(8, -14), (8, 14), (12, 18), (18, 18), (22, 14), (22, -14), (18, -18), (12, -18)],
             "ruta": [("D", [(30, 6), (10, 6), (-12, 6), (-20, 7)]),
                      ("R", [(-12, 8), (-4, 11), (-0.4, 16), "Z"])]}
 
 
 def paralelo(p, pared):
-    """Parallel parking along a quay of props, between two parked cars."""
+    """Parallel parking along a quay of props, between two parked cars: in from the lane beside."""
     borde = 12.0  # inner face of the quay
-    props = fila(pared, borde + 1.3, -20, borde + 1.3, 40)
-    zx = borde - 0.4 - 1.9
     hueco = p["hueco"]  # clear length between the parked cars
     zz = 12
-    props += coche(borde - 1.4, zz - hueco / 2 - 2.3) + coche(borde - 1.4, zz + hueco / 2 + 2.3)
+    atras, delante = zz - hueco / 2 - 2.3, zz + hueco / 2 + 2.3  # the parked cars' centres
+    props = fila(pared, borde + 1.3, atras - 8, borde + 1.3, delante + 12)
+    zx = borde - 1.0 - 1.9
+    carril = zx - 3.0
+    props += coche(borde - 2.0, atras) + coche(borde - 2.0, delante)
     return {"salida": (-12, -40, 0), "zona": (zx, zz, 0), "ancla": "centro", "props": props,
-            "ruta": [("D", [(-11, -28), (-2, -14), (2, -6), (5, zz - hueco / 2 - 1), (zx - 0.3, zz - hueco / 2 + 4), "Z"])]}
+            "cruce": [(-30, -26), (-2, -26), (3, -22), (3, -18), (-2, -14), (-30, -14), (-35, -18), (-35, -22)],
+            "ruta": [("D", [(-10, -30), (carril - 2, atras - 20), (carril, atras - 12), (carril, atras + 0.5),
+                            (zx, atras + 9.5), "Z"], 2)]}
 
 
 def carriles(p, pared):
@@ -120,17 +127,20 @@ def carriles(p, pared):
 
 
 def slalom(p, pared):
-    """Barriers of cones from alternate sides: the way through weaves between them."""
+    """Barriers from alternate sides, each reaching past the middle: the way through
+    weaves from one gap to the next."""
     paso, n, abierto = p["paso"], p["puertas"], p["hueco"]
-    props = fila(pared, -11.5, -32, -11.5, -32 + paso * (n + 1)) + fila(pared, 11.5, -32, 11.5, -32 + paso * (n + 1))
+    borde = 8.5  # the lane's side, where the props stand
+    fin = -32 + paso * n + 4
+    props = fila(pared, -borde - 1.3, -32, -borde - 1.3, fin) + fila(pared, borde + 1.3, -32, borde + 1.3, fin)
+    centro = borde - abierto / 2  # middle of a gap
     ruta = [(0, -36)]
     for j in range(n):
         z = -26 + j * paso
         lado = 1 if j % 2 == 0 else -1  # the open side of this barrier
-        cerrado_hasta = lado * (5.5 - abierto)  # the barrier reaches from the far side to here
-        props += conos(-lado * 10.5, z, cerrado_hasta, z)
-        ruta += [(lado * (5.5 - abierto / 2 + 0.2 * abierto), z - 3), (lado * (5.5 - abierto / 2), z + 2)]
-    zz = -26 + n * paso + 12
+        props += barrera(-lado * (borde - 0.4), z, lado * (borde - abierto), z)
+        ruta += [(lado * centro, z - 4), (lado * centro, z + 2)]
+    zz = -26 + n * paso + 18
     return {"salida": (0, -44, 0), "zona": (0, zz, 0), "ancla": "centro", "props": props,
             "ruta": [("D", ruta + [(0, zz - 12), "Z"])]}
 
@@ -140,6 +150,7 @@ def enganche(p, pared):
     tx, tz = 12, -14
     props = fila(pared, -8, 58, 8, 58)
     return {"salida": (0, -40, 0), "zona": (p["zx"], 40, 0), "ancla": "centro", "props": props,
+            "cruce": [(-20, 22), (26, 22), (31, 25), (31, 29), (26, 32), (-20, 32), (-25, 29), (-25, 25)],
             "remolque": (tx, tz, 0),
             "ruta": [("D", [(0, -28), (2, -12), (8, -2), (12, 6), (12, 12)]), ("A",),
                      ("D", [(12, 22), (p["zx"], 30), "Z"])]}
@@ -161,6 +172,7 @@ def remolque_curvas(p, pared):
         zona = (26, 30, 90)
         ruta += [(6, 30), "Z"]
     return {"salida": (-40, -44, 0), "zona": zona, "ancla": "centro", "props": props,
+            "cruce": [(-56, -6), (-8, -6), (-4, -3), (-4, 1), (-8, 4), (-56, 4), (-60, 1), (-60, -3)],
             "remolque": (tx, tz, 0),
             "ruta": [("D", [(-40, -32), (-39, -20), (-34, -12), (-30, -6), (-30, 0)]), ("A",), ("D", ruta)]}
 
@@ -174,6 +186,7 @@ def remolque_muelle(p, pared):
         props += fila(pared, dx + s * (ancho / 2 + 1.3), dz, dx + s * (ancho / 2 + 1.3), dz + p["fondo"])
     tx, tz = 10, -24
     return {"salida": (2, -44, 0), "zona": (dx, dz, 0), "ancla": "fondo", "props": props,
+            "cruce": [(-30, 6), (20, 6), (25, 10), (25, 14), (20, 18), (-30, 18), (-35, 14), (-35, 10)],
             "remolque": (tx, tz, 0),
             "ruta": [("D", [(2, -32), (3, -20), (6, -12), (10, -4), (10, 0)]), ("A",),
                      ("D", [(10, 10), (4, 20), (-6, 28), (-8, 36), (-8, 44)]),
@@ -201,50 +214,47 @@ def N(skill, clase, limite, objetivo, origen=(0, 0), giro=0, espejo=False, cruce
             "giro": giro, "espejo": espejo, "cruce": cruce, "p": p}
 
 
-# The crossing cars' laps, in the layout's frame: each lap crosses the way the rig takes.
-CRUCE_CARRIL = [(-40, 14), (40, 14), (40, 20), (-40, 20)]
-CRUCE_PATIO = [(-30, -6), (34, -6), (34, 0), (-30, 0)]
 
 NIVELES = [
     # Map 0, the port: generous zones, containers.
     N("bahia_abierta", "facil", 1.0, 30, salida=-18, zona=(4, 10), hito=(18, 0)),
-    N("entre_coches", "facil", 1.0, 32, giro=15, salida=14, hueco=6.0, coches=1),
-    N("muelle", "facil", 1.5, 50, ancho=6.5, fondo=6),
-    N("paralelo", "facil", 1.5, 45, giro=-10, hueco=17),
-    N("carriles", "facil", 1.5, 50, origen=(4, 0), ancho=10, giros=1),
-    N("slalom", "facil", 1.5, 55, paso=15, puertas=3, hueco=7.0),
-    N("entre_coches", "media", 1.0, 35, giro=-20, espejo=True, salida=-18, hueco=5.2, coches=2),
-    N("muelle", "media", 1.5, 50, espejo=True, giro=10, ancho=5.8, fondo=9, vecinos=True),
-    N("enganche", "facil", 2.0, 70, zx=6),
-    N("remolque_curvas", "facil", 2.5, 85, ancho=11, giros=1),
-    N("carriles", "media", 2.0, 60, espejo=True, ancho=9.5, giros=2),
-    N("remolque_muelle", "facil", 3.0, 110, ancho=6.5, fondo=8),
+    N("entre_coches", "facil", 1.0, 30, giro=15, salida=14, hueco=6.0, coches=1),
+    N("muelle", "facil", 1.5, 60, ancho=6.5, fondo=6),
+    N("paralelo", "facil", 1.5, 45, giro=-10, hueco=23),
+    N("carriles", "facil", 1.0, 40, origen=(4, 0), ancho=10, giros=1),
+    N("slalom", "facil", 1.5, 40, paso=17, puertas=3, hueco=7.0),
+    N("entre_coches", "media", 1.0, 30, giro=-20, espejo=True, salida=-18, hueco=5.2, coches=2),
+    N("muelle", "media", 1.5, 60, espejo=True, giro=10, ancho=5.8, fondo=9, vecinos=True),
+    N("enganche", "facil", 2.5, 80, zx=6),
+    N("remolque_curvas", "facil", 2.5, 95, ancho=11, giros=1),
+    N("carriles", "media", 1.5, 45, espejo=True, ancho=9.5, giros=2),
+    N("remolque_muelle", "facil", 4.0, 145, ancho=6.5, fondo=8),
     # Map 1, the logistics yard: racks, tighter bays, a car crossing late on.
     N("bahia_abierta", "media", 1.0, 30, giro=90, salida=14, zona=(-6, 12), hito=(-20, -4)),
-    N("entre_coches", "media", 1.0, 35, giro=180, salida=-12, hueco=5.0, coches=2),
-    N("muelle", "media", 1.5, 50, giro=-90, ancho=5.6, fondo=8, vecinos=True),
-    N("paralelo", "media", 1.5, 50, espejo=True, giro=170, hueco=15),
-    N("slalom", "media", 1.5, 60, giro=90, paso=13, puertas=4, hueco=6.5),
-    N("carriles", "media", 2.0, 60, giro=180, ancho=9.0, giros=2),
-    N("enganche", "media", 2.0, 70, espejo=True, giro=-90, zx=-4),
-    N("remolque_curvas", "media", 2.5, 90, espejo=True, giro=90, ancho=10.5, giros=1),
-    N("muelle", "media", 1.5, 55, giro=180, ancho=5.4, fondo=9, vecinos=True, cruce=CRUCE_CARRIL),
-    N("paralelo", "media", 1.5, 55, giro=-90, hueco=14, cruce=CRUCE_PATIO),
-    N("remolque_muelle", "media", 3.0, 110, espejo=True, giro=180, ancho=6.0, fondo=10),
-    N("remolque_curvas", "media", 2.5, 90, giro=-90, ancho=10, giros=2, cruce=CRUCE_PATIO),
+    N("entre_coches", "media", 1.0, 30, giro=180, salida=-12, hueco=5.0, coches=2),
+    N("muelle", "media", 1.5, 60, giro=-90, ancho=5.6, fondo=8, vecinos=True),
+    N("paralelo", "facil", 1.5, 45, espejo=True, giro=170, hueco=23),
+    N("slalom", "media", 1.5, 50, giro=90, paso=16.5, puertas=4, hueco=7.0),
+    N("carriles", "media", 1.5, 45, giro=180, ancho=9.0, giros=2),
+    N("enganche", "media", 2.5, 85, espejo=True, giro=-90, zx=-4),
+    N("remolque_curvas", "media", 2.5, 95, espejo=True, giro=90, ancho=10.5, giros=1),
+    N("muelle", "media", 2.0, 60, giro=180, ancho=5.4, fondo=9, vecinos=True, cruce=True),
+    N("paralelo", "facil", 1.5, 45, giro=-90, hueco=23),
+    N("remolque_muelle", "media", 4.0, 145, espejo=True, giro=180, ancho=6.0, fondo=10),
+    N("remolque_curvas", "media", 2.5, 95, giro=-90, ancho=10, giros=2),
     # Map 2, the industrial estate: tight zones, narrow lanes, traffic.
-    N("entre_coches", "dificil", 1.0, 35, giro=45, salida=16, hueco=4.6, coches=2),
-    N("muelle", "dificil", 1.5, 55, giro=90, espejo=True, ancho=5.0, fondo=10, vecinos=True),
-    N("paralelo", "dificil", 1.5, 55, giro=180, hueco=13),
-    N("carriles", "dificil", 2.0, 65, giro=-90, ancho=8.5, giros=2),
-    N("slalom", "dificil", 1.5, 60, giro=-90, espejo=True, paso=12, puertas=5, hueco=6.0),
-    N("enganche", "dificil", 2.0, 75, giro=180, zx=8, cruce=CRUCE_CARRIL),
-    N("remolque_curvas", "dificil", 3.0, 95, giro=180, ancho=10, giros=2),
-    N("muelle", "dificil", 1.5, 55, giro=-90, espejo=True, ancho=4.8, fondo=10, vecinos=True, cruce=CRUCE_CARRIL),
-    N("carriles", "dificil", 2.0, 65, giro=90, espejo=True, ancho=8.5, giros=2, cruce=CRUCE_PATIO),
-    N("remolque_muelle", "media", 3.0, 115, giro=90, ancho=5.6, fondo=12),
-    N("slalom", "dificil", 2.0, 65, giro=180, paso=12, puertas=5, hueco=5.5, cruce=CRUCE_PATIO),
-    N("remolque_muelle", "dificil", 3.5, 120, giro=-90, espejo=True, ancho=5.2, fondo=12, cruce=CRUCE_CARRIL),
+    N("entre_coches", "dificil", 1.0, 30, giro=45, salida=16, hueco=4.6, coches=2, cruce=True),
+    N("muelle", "dificil", 2.0, 75, giro=90, espejo=True, ancho=5.0, fondo=10, vecinos=True),
+    N("paralelo", "facil", 1.5, 45, giro=180, hueco=23),
+    N("carriles", "dificil", 1.5, 45, giro=-90, ancho=8.5, giros=2),
+    N("slalom", "dificil", 1.5, 50, giro=-90, espejo=True, paso=16, puertas=4, hueco=7.0),
+    N("enganche", "dificil", 2.5, 80, giro=180, zx=8, cruce=True),
+    N("remolque_curvas", "dificil", 2.5, 95, giro=180, ancho=10, giros=2),
+    N("muelle", "dificil", 2.0, 80, giro=-90, espejo=True, ancho=5.2, fondo=10, vecinos=True, cruce=True),
+    N("carriles", "dificil", 1.5, 45, giro=90, espejo=True, ancho=8.5, giros=2),
+    N("remolque_muelle", "media", 4.0, 145, giro=90, ancho=5.6, fondo=12),
+    N("slalom", "dificil", 1.5, 50, giro=180, paso=17, puertas=4, hueco=7.0),
+    N("remolque_muelle", "media", 4.0, 145, giro=-90, espejo=True, ancho=6.0, fondo=12),
 ]
 
 
@@ -280,6 +290,7 @@ def colocar(i):
         out["props"].append((pr[0], x, z, rumbo(pr[3])) + tuple(pr[4:]))
     for seg in lay["ruta"]:
         puntos = [q if q == "Z" else pt(*q) for q in (seg[1] if len(seg) > 1 else [])]
-        out["ruta"].append((seg[0], puntos))
-    out["cruce"] = [pt(*q) for q in n["cruce"]] if n["cruce"] else None
+        out["ruta"].append((seg[0], puntos) + tuple(seg[2:]))
+    # A crossing car drives the layout's own lap, one that crosses the way the rig takes.
+    out["cruce"] = [pt(*q) for q in lay["cruce"]] if n["cruce"] else None
     return out
