@@ -1,3 +1,193 @@
+// The benchmark binary's entry point. Besides Google Benchmark's own flags:
+//   --check        exit 1 when a result misses its goal (the table below, and any `goal_ms` counter)
+//   --record=DIR   merge this run's results into DIR/<machine kind>.json, so that results for each
+//                  kind of machine live in the repository and a slowdown shows in review
+// A benchmark run with repetitions is judged and recorded by its median.
 #include <benchmark/benchmark.h>
+#include <sys/utsname.h>
 
-BENCHMARK_MAIN();
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+enum class Bound { AtMost, AtLeast };
+
+struct Goal {
+    const char* benchmark;  // name prefix
+    const char* measure;    // a counter, or "time_us" for the real time per iteration
+    Bound bound;
+    double limit;
+    bool required;  // an error in the benchmark counts as a miss (render ones need a display)
+};
+
+constexpr Goal kGoals[] = {
+    {"BM_PhysicsLevelVsRaycastVehicle/", "ratio", Bound::AtMost, 1.0, true},
+    {"BM_PhysicsGameStep", "time_us", Bound::AtMost, 300, true},
+    {"BM_SceneLevelVsCore", "ratio", Bound::AtMost, 1.2, true},
+    {"BM_SimDrivesBusiestLevel/", "realtime_ratio", Bound::AtLeast, 1000, true},
+    {"BM_CameraStep/", "time_us", Bound::AtMost, 20, true},
+    {"BM_TruckFrame", "time_us", Bound::AtMost, 5, true},
+    {"BM_PrefsWrite", "median_ms", Bound::AtMost, 0.05, true},
+    {"BM_PrefsWrite", "worst_ms", Bound::AtMost, 1, true},
+    {"BM_RenderFrame/quality:2/forced_msaa:0", "fps", Bound::AtLeast, 60, false},
+};
+
+struct Result {
+    std::string name;
+    bool error = false;
+    std::string message;
+    double timeUs = 0;
+    std::map<std::string, double> counters;
+    bool has(const std::string& m) const { return m == "time_us" || counters.count(m); }
+    double get(const std::string& m) const { return m == "time_us" ? timeUs : counters.at(m); }
+};
+
+double toMicroseconds(double t, benchmark::TimeUnit unit) {
+    switch (unit) {
+    case benchmark::kNanosecond: return t / 1e3;
+    case benchmark::kMicrosecond: return t;
+    case benchmark::kMillisecond: return t * 1e3;
+    case benchmark::kSecond: return t * 1e6;
+    }
+    return t;
+}
+
+// Prints as usual and keeps, per benchmark, its single run or the median of its repetitions.
+class Collector final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+            if (!median && !single && !r.error_occurred) continue;
+            Result out;
+            out.name = r.run_name.str();
+            out.error = r.error_occurred;
+            out.message = r.error_message;
+            out.timeUs = toMicroseconds(r.GetAdjustedRealTime(), r.time_unit);
+            for (const auto& [k, c] : r.counters) out.counters[k] = c.value;
+            results[out.name] = out;
+        }
+    }
+    std::map<std::string, Result> results;
+};
+
+std::string machineKind(nlohmann::json& machine) {
+    std::string cpu = "unknown-cpu";
+    std::ifstream info("/proc/cpuinfo");
+    for (std::string line; std::getline(info, line);)
+        if (line.rfind("model name", 0) == 0 && line.find(':') != std::string::npos) {
+            cpu = line.substr(line.find(':') + 2);
+            break;
+        }
+    utsname u{};
+    const std::string arch = uname(&u) == 0 ? u.machine : "unknown";
+    const unsigned cores = std::thread::hardware_concurrency();
+    machine = {{"cpu", cpu}, {"arch", arch}, {"cores", cores}};
+    std::string kind = arch + "-" + std::to_string(cores) + "cores-" + cpu;
+    std::string slug;
+    for (char ch : kind) {
+        const bool keep = std::isalnum(static_cast<unsigned char>(ch)) != 0;
+        if (keep)
+            slug += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        else if (!slug.empty() && slug.back() != '-')
+            slug += '-';
+    }
+    while (!slug.empty() && slug.back() == '-') slug.pop_back();
+    return slug;
+}
+
+double significant(double v) {
+    if (v == 0 || !std::isfinite(v)) return v;
+    const double scale = std::pow(10.0, 3 - std::floor(std::log10(std::fabs(v))));
+    return std::round(v * scale) / scale;
+}
+
+bool record(const std::string& dir, const std::map<std::string, Result>& results) {
+    nlohmann::json machine;
+    const std::string path = dir + "/" + machineKind(machine) + ".json";
+    nlohmann::json doc = nlohmann::json::object();
+    if (std::ifstream in(path); in) doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) doc = nlohmann::json::object();
+    doc["machine"] = machine;
+    for (const auto& [name, r] : results) {
+        if (r.error) continue;
+        nlohmann::json entry = {{"time_us", significant(r.timeUs)}};
+        for (const auto& [k, v] : r.counters) entry[k] = significant(v);
+        doc["results"][name] = entry;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::ofstream out(path);
+    out << doc.dump(2) << "\n";
+    std::printf("results recorded in %s\n", path.c_str());
+    return bool(out);
+}
+
+bool check(const std::map<std::string, Result>& results) {
+    bool ok = true;
+    auto judge = [&](const std::string& name, const char* measure, double value, Bound bound, double limit) {
+        const bool pass = bound == Bound::AtMost ? value <= limit : value >= limit;
+        std::printf("goal %-60s %-15s %12.4g %s %-8g %s\n", name.c_str(), measure, value,
+                    bound == Bound::AtMost ? "<=" : ">=", limit, pass ? "ok" : "MISSED");
+        ok = ok && pass;
+    };
+    for (const auto& [name, r] : results) {
+        for (const Goal& g : kGoals) {
+            if (name.rfind(g.benchmark, 0) != 0) continue;
+            if (r.error) {
+                std::printf("goal %-60s %-15s error: %s%s\n", name.c_str(), g.measure, r.message.c_str(),
+                            g.required ? "" : " (not required here)");
+                ok = ok && !g.required;
+            } else if (!r.has(g.measure)) {
+                std::printf("goal %-60s %-15s missing from the results\n", name.c_str(), g.measure);
+                ok = false;
+            } else {
+                judge(name, g.measure, r.get(g.measure), g.bound, g.limit);
+            }
+        }
+        if (!r.error && r.counters.count("goal_ms"))
+            judge(name, "time_ms", r.timeUs / 1e3, Bound::AtMost, r.counters.at("goal_ms"));
+    }
+    std::printf(ok ? "every goal met\n" : "a goal was missed\n");
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool wantCheck = false;
+    std::string recordDir;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--check") == 0)
+            wantCheck = true;
+        else if (std::strncmp(argv[i], "--record=", 9) == 0)
+            recordDir = argv[i] + 9;
+        else
+            args.push_back(argv[i]);
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 2;
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    bool ok = true;
+    if (!recordDir.empty()) ok = record(recordDir, collector.results);
+    if (wantCheck) ok = check(collector.results) && ok;
+    return ok ? 0 : 1;
+}

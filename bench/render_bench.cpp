@@ -15,6 +15,7 @@
 
 #include "app/game_components.h"
 #include "engine/app/window_platform.h"
+#include "heap_count.h"
 
 namespace {
 
@@ -58,12 +59,22 @@ void BM_RenderFrame(benchmark::State& state) {
     glFinish();
     std::vector<double> ms;
     ms.reserve(4096);
+    long heap = 0, frames = 0;
+    const long storage = p->renderer().instanceStorageCalls() + p->widgetRenderer().vertexStorageCalls();
     for (auto _ : state) {
         Clock::time_point t0 = Clock::now();
+        const long before = heapAllocations();
         p->frame(1.0f / 60);
         glFinish();  // count the rasteriser's work, not only its queueing
+        heap += heapAllocations() - before;
+        ++frames;
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
+    // What the drawing path allocates per frame: C++ heap blocks (the game and engine's, and the
+    // renderers'), and new storage for the GL buffers refilled each frame.
+    state.counters["heap_allocs_per_frame"] = frames ? double(heap) / double(frames) : 0;
+    state.counters["gpu_storage_per_frame"] =
+        frames ? double(p->renderer().instanceStorageCalls() + p->widgetRenderer().vertexStorageCalls() - storage) / double(frames) : 0;
     double med = median(ms);
     state.counters["median_ms"] = med;
     state.counters["fps"] = med > 0 ? 1000.0 / med : 0;

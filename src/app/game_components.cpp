@@ -13,4 +13,5 @@ void registerGameComponents(Registry& r) {
     registerTrailerComponents(r);
     registerOtherVehiclesComponents(r);
     registerFrontendComponents(r);
+    registerReplayComponents(r);
 }

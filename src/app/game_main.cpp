@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/game_components.h"
+#include "app/game_script_commands.h"
+#include "replay/repeticion.h"
 #include "app/physics_choice.h"
 #include "app/window_choice.h"
 #include "engine/app/launch_options.h"
@@ -67,7 +69,7 @@ int playScript(WindowPlatform& platform, const LaunchOptions& launch) {
         in = &file;
     }
     WindowScriptHost host(platform);
-    return ScriptRunner(host, float(launch.dt), std::cout, std::cerr).run(*in);
+    return ScriptRunner(host, float(launch.dt), std::cout, std::cerr, gameScriptCommands(platform.engine())).run(*in);
 }
 
 }  // namespace
@@ -86,7 +88,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (launch.version) {
-        std::printf("rigpark %s\n", RIGPARK_VERSION);
+        std::string where = locateAssets(launch.assetsDir, RIGPARK_ASSETS, error);
+        std::printf("rigpark %s (game data: %s)\n", RIGPARK_VERSION, where.empty() ? error.c_str() : where.c_str());
         return 0;
     }
     // A write past a file-size limit then fails like one onto a full disk, instead of killing the game.
@@ -114,7 +117,12 @@ int main(int argc, char** argv) {
     o.window.allowOffscreen = !launch.screenshot.empty();
     if (launch.quality >= 0) o.quality = launch.quality;
 
-    auto platform = WindowPlatform::create(o, registerGameComponents, makeSimPhysics(), error, audioBackend(o.assetsDir));
+    auto physics = makeGamePhysics(error);
+    if (!physics) {
+        std::fprintf(stderr, "rigpark: %s\n", error.c_str());
+        return 1;
+    }
+    auto platform = WindowPlatform::create(o, registerGameComponents, std::move(physics), error, audioBackend(o.assetsDir));
     if (!platform) {
         std::fprintf(stderr, "rigpark: %s\n", error.c_str());
         return 1;
@@ -134,15 +142,28 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The replay loads the driving scene itself, once the first scene is up.
+    if (launch.replay >= 0 && !prepararRepeticion(platform->engine().services(), launch.replay)) {
+        std::fprintf(stderr, "rigpark: level %d has no stored run this build can replay (see the log)\n", launch.replay);
+        return 1;
+    }
     if (scripted) return playScript(*platform, launch);
 
-    if (launch.screenshot.empty()) {
-        platform->run(launch.frames);
+    if (launch.frames < 0) {
+        platform->run();
         return 0;
     }
-    platform->run(launch.frames - 1);
+    // A run of a set number of frames steps them by --dt, not by the time each took to draw: at
+    // 1,000 frames per second (a cheap picture, a fast machine) a hundred frames would otherwise
+    // be a tenth of a second of play, and the level would still be loading when the run ends.
+    const float dt = float(launch.dt);
+    for (long n = 1; n < launch.frames && !platform->window().quitRequested(); ++n) platform->frame(dt);
+    if (launch.screenshot.empty()) {
+        platform->frame(dt);
+        return 0;
+    }
     platform->captureNextFrame();
-    platform->frame(1.0f / 60);
+    platform->frame(dt);
     if (!platform->saveCapturePng(launch.screenshot, error)) {
         std::fprintf(stderr, "rigpark: %s\n", error.c_str());
         return 1;

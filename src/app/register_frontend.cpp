@@ -3,6 +3,7 @@
 #include "frontend/ajustes.h"
 #include "frontend/garaje.h"
 #include "frontend/menu.h"
+#include "frontend/navegacion.h"
 #include "frontend/personalizacion.h"
 #include "frontend/traduce_texto.h"
 
@@ -17,4 +18,5 @@ void registerFrontendComponents(Registry& r) {
     r.add<Menu>();
     r.add<Compra>();
     r.add<Bandeja>();
+    r.add<Navegacion>();
 }

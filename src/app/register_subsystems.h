@@ -11,3 +11,4 @@ void registerCameraComponents(Registry& r);
 void registerTrailerComponents(Registry& r);
 void registerOtherVehiclesComponents(Registry& r);
 void registerFrontendComponents(Registry& r);
+void registerReplayComponents(Registry& r);

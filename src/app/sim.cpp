@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/game_components.h"
+#include "app/game_script_commands.h"
 #include "app/physics_choice.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/script/script_runner.h"
@@ -100,5 +101,5 @@ int runSim(const SimOptions& options, std::istream& in, std::ostream& out, std::
         err << "rigpark-sim: " << host.setupError() << "\n";
         return 2;
     }
-    return ScriptRunner(host, float(options.dt), out, err).run(in);
+    return ScriptRunner(host, float(options.dt), out, err, gameScriptCommands(host.engine())).run(in);
 }

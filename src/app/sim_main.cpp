@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.version) {
-        std::cout << "rigpark-sim " << RIGPARK_VERSION << "\n";
+        std::string where = locateAssets(o.assetsDir, RIGPARK_ASSETS, error);
+        std::cout << "rigpark-sim " << RIGPARK_VERSION << " (game data: " << (where.empty() ? error : where) << ")\n";
         return 0;
     }
     // A write past a file-size limit then fails like one onto a full disk, instead of killing the run.

@@ -71,7 +71,13 @@ std::string formatNumber(double value, std::string_view format) {
     return {buf, static_cast<size_t>(n)};
 }
 
-ShownTime shownTime(double minutes, double seconds) { return {std::round(minutes), std::round(seconds)}; }
+namespace {
+double clockPart(double v, double most) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, most); }
+}  // namespace
+
+ShownTime shownTime(double minutes, double seconds) {
+    return {std::round(clockPart(minutes, kClockMaxMinutes)), std::round(clockPart(seconds, 60))};
+}
 
 int compareShown(ShownTime a, ShownTime b) {
     if (a.minutes != b.minutes) return a.minutes < b.minutes ? -1 : b.minutes < a.minutes ? 1 : 0;
@@ -88,7 +94,7 @@ int timeTextTo(char* out, int capacity, double minutes, double seconds) {
 }
 
 std::string timeText(double minutes, double seconds) {
-    char buf[2 * kNumberTextCapacity];
+    char buf[16];
     const int n = timeTextTo(buf, sizeof buf, minutes, seconds);
     return {buf, static_cast<size_t>(n)};
 }

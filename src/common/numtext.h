@@ -7,6 +7,8 @@
 // (7.9 -> "07"), matching an integer conversion of the value. Any other format prints the plain
 // rounded number. A value that rounds to zero never shows a sign. NaN and infinities print as
 // "NaN", "Infinity" and "-Infinity".
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,8 +21,8 @@ inline constexpr int kNumberTextCapacity = 320;
 int formatNumberTo(char* out, int capacity, double value, std::string_view format);
 std::string formatNumber(double value, std::string_view format);
 
-// The whole minutes and seconds a time text shows (each part rounded as "00" rounds it), so that
-// comparisons of times agree with what the player reads.
+// The whole minutes and seconds a time text shows (each part held to the clock's range, below, and
+// rounded as "00" rounds it), so that comparisons of times agree with what the player reads.
 struct ShownTime {
     double minutes = 0, seconds = 0;
 };
@@ -30,6 +32,42 @@ ShownTime shownTime(double minutes, double seconds);
 int compareShown(ShownTime a, ShownTime b);
 
 // "mm:ss" with each part formatted as "00". The parts are rounded separately and nothing carries,
-// so callers pass whole minutes and the remaining seconds (59.6 s reads "60").
+// so callers pass whole minutes and the remaining seconds (59.6 s reads "60"). A clock never shows
+// more than kClockMaxMinutes minutes or 60 seconds, nor less than zero (NaN reads 0): times come
+// from saves, and a corrupt one must still read as a clock.
+inline constexpr double kClockMaxMinutes = 999;
 int timeTextTo(char* out, int capacity, double minutes, double seconds);
 std::string timeText(double minutes, double seconds);
+
+// Text put together in a fixed buffer, for per-frame code. What does not fit is cut off and view()
+// shows only what was written, so no value, however large, makes a caller read past the buffer.
+template <std::size_t N>
+class FixedText {
+    static_assert(N >= 2);
+
+public:
+    FixedText& put(std::string_view s) {
+        const std::size_t n = std::min(s.size(), room());
+        s.copy(buf_ + len_, n);
+        len_ += n;
+        return *this;
+    }
+    FixedText& put(char c) { return put(std::string_view(&c, 1)); }
+    FixedText& number(double value, std::string_view format) {
+        return took(formatNumberTo(buf_ + len_, int(room() + 1), value, format));
+    }
+    FixedText& time(double minutes, double seconds) {
+        return took(timeTextTo(buf_ + len_, int(room() + 1), minutes, seconds));
+    }
+    std::string_view view() const { return {buf_, len_}; }
+
+private:
+    std::size_t room() const { return N - 1 - len_; }
+    // The formatters report the whole length; only what they wrote counts.
+    FixedText& took(int full) {
+        len_ += std::min(std::size_t(std::max(full, 0)), room());
+        return *this;
+    }
+    char buf_[N];
+    std::size_t len_ = 0;
+};

@@ -16,6 +16,7 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/time.h"
+#include "replay/repeticion.h"
 #include "sound/sonido_vehiculo.h"
 #include "vehicle/control_vehiculo.h"
 
@@ -109,6 +110,7 @@ void Entrada::botonActivo(std::size_t cual, bool activo) {
 
 void Entrada::start() {
     _Mando();
+    repeticion_ = getComponent<Repeticion>();
     _ControlParqueo = getComponent<ControlParqueo>();
     GameObject* camion = scene().findWithTag("Player");
     _ControlVehiculo = camion ? camion->getComponent<ControlVehiculo>() : nullptr;
@@ -135,7 +137,8 @@ void Entrada::update() {
     // The key's visibility first, so a keyboard or gamepad press this frame meets the same guard.
     if (BotonEncendido && _ControlVehiculo)
         BotonEncendido->gameObject().setShown(_ControlVehiculo->velocidadActual() <= 2);
-    if constexpr (kTeclado) _ControlTeclado();
+    if constexpr (kTeclado)
+        if (!reproduciendo()) _ControlTeclado();
     _Conducir();
     _FuncionCamara();
     _Telemetria();
@@ -148,6 +151,10 @@ void Entrada::_Conducir() {
     if (control == 0 && _MandoVolante) {
         if (mandoGira_) _MandoVolante->seguir(volante);
         else volante = _MandoVolante->GetClampedValue();
+    }
+    if (repeticion_) {
+        repeticion_->volanteDelCuadro(volante);
+        if (reproduciendo() && control == 0 && _MandoVolante) _MandoVolante->seguir(volante);
     }
     camion._Asistente();
     camion._Volante(volante);
@@ -174,14 +181,11 @@ void Entrada::_FuncionCamara() {
 
 void Entrada::_Telemetria() {
     if (!_ControlVehiculo) return;
-    char buf[kNumberTextCapacity];
     const float v = _ControlVehiculo->velocidadActual();
-    int n = formatNumberTo(buf, int(sizeof buf), v, v >= 100 ? "000" : "00");
-    texto(kTxtVelocidad, std::string_view(buf, std::size_t(n)));
+    texto(kTxtVelocidad, FixedText<kNumberTextCapacity>().number(v, v >= 100 ? "000" : "00").view());
     if (marchaActual >= 1) {
         marchaActual = _ControlVehiculo->marchaActual + 1;
-        n = formatNumberTo(buf, int(sizeof buf), marchaActual, "0");
-        texto(kTxtMarcha, std::string_view(buf, std::size_t(n)));
+        texto(kTxtMarcha, FixedText<kNumberTextCapacity>().number(marchaActual, "0").view());
     }
 }
 
@@ -261,11 +265,13 @@ bool Entrada::botonPulsable(const Button* b) const {
 // ---- gear selector -------------------------------------------------------------------------------
 
 void Entrada::_MarchaArriba() {
+    if (!registrar(EventoEntrada::MarchaArriba)) return;
     if (marchaActual <= 0) ++marchaActual;
     _AplicarMarcha();
 }
 
 void Entrada::_MarchaAbajo() {
+    if (!registrar(EventoEntrada::MarchaAbajo)) return;
     if (marchaActual >= -1) --marchaActual;
     _AplicarMarcha();
 }
@@ -323,6 +329,7 @@ void Entrada::_AplicarMarcha() {
 // ---- ignition ------------------------------------------------------------------------------------
 
 void Entrada::_Encendido() {
+    if (!registrar(EventoEntrada::Encendido)) return;
     estado = estado + 1 > 1 ? 0 : estado + 1;
     if (estado == 1) {
         if (manual) {
@@ -374,18 +381,21 @@ float Entrada::mandoAcelerador() const {
 }
 
 void Entrada::_Acelerador() {
+    if (!registrar(EventoEntrada::Acelerador)) return;
     pedalAcelerador_ = true;
     acelerador = mandoAcelerador();
     pintar(kImgAcelerador, kArrancado);
 }
 
 void Entrada::_SueltaAcelerador() {
+    if (!registrar(EventoEntrada::SueltaAcelerador)) return;
     pedalAcelerador_ = false;
     acelerador = 0;
     pintar(kImgAcelerador, kSuelto);
 }
 
 void Entrada::_Freno(bool presionado) {
+    if (!registrar(presionado ? EventoEntrada::FrenoPisado : EventoEntrada::FrenoSuelto)) return;
     if (presionado) {
         acelerador = 0;  // the throttle has to be pressed again after braking
         pedalAcelerador_ = false;
@@ -398,12 +408,37 @@ void Entrada::_Freno(bool presionado) {
 }
 
 void Entrada::_Volante(bool izquierda) {
+    if (!registrar(izquierda ? EventoEntrada::FlechaIzquierda : EventoEntrada::FlechaDerecha)) return;
     volante = izquierda ? -1.0f : 1.0f;
     pintar(izquierda ? kImgIzquierda : kImgDerecha, kApagando);
 }
 
 void Entrada::_SoltarVolante() {
+    if (!registrar(EventoEntrada::SoltarFlecha)) return;
     volante = 0;
     pintar(kImgIzquierda, kSuelto);
     pintar(kImgDerecha, kSuelto);
+}
+
+// ---- recorded runs -------------------------------------------------------------------------------
+
+bool Entrada::registrar(EventoEntrada e) { return !repeticion_ || repeticion_->aceptaEvento(e); }
+
+bool Entrada::reproduciendo() const { return repeticion_ && repeticion_->reproduciendo; }
+
+void Entrada::aplicarEvento(EventoEntrada e) {
+    switch (e) {
+        case EventoEntrada::Encendido: _Encendido(); break;
+        case EventoEntrada::Acelerador: _Acelerador(); break;
+        case EventoEntrada::SueltaAcelerador: _SueltaAcelerador(); break;
+        case EventoEntrada::FrenoPisado: _Freno(true); break;
+        case EventoEntrada::FrenoSuelto: _Freno(false); break;
+        case EventoEntrada::FlechaIzquierda: _Volante(true); break;
+        case EventoEntrada::FlechaDerecha: _Volante(false); break;
+        case EventoEntrada::SoltarFlecha: _SoltarVolante(); break;
+        case EventoEntrada::MarchaArriba: _MarchaArriba(); break;
+        case EventoEntrada::MarchaAbajo: _MarchaAbajo(); break;
+        case EventoEntrada::SoltarTrailer:
+        case EventoEntrada::Cuantos: break;  // not the cockpit's
+    }
 }

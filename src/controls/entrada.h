@@ -9,6 +9,7 @@
 // Two rules hold whatever the scene or the order of presses: no drive torque reaches the wheels
 // while the engine is off or the selector is in neutral or park, and a held throttle pedal drives
 // in the direction of the gear selected now, never in the one it was pressed in.
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ class ControlVehiculo;
 class SonidoVehiculo;
 class Volante;
 class Entrada;
+class Repeticion;
+enum class EventoEntrada : std::uint8_t;
 
 // Steps other subsystems add to the driver input at its named points. Each owner fills its slot
 // when it starts (both owners live on the same object as Entrada); an empty slot is skipped.
@@ -86,6 +89,9 @@ public:
 
     // Commands from a keyboard or gamepad, acted on at their edges as the matching cockpit control.
     void aplicarMando(const MandoConduccion& m);
+    // A recorded cockpit event, as the matching control would have done it.
+    void aplicarEvento(EventoEntrada e);
+
     // Whether the ignition key can be turned now: shown (2 km/h or less) and not mid start or stop.
     bool llaveDisponible() const;
 
@@ -104,6 +110,9 @@ private:
     void _Telemetria();
     void _ControlTeclado();
     void girarConMando(const MandoConduccion& m, const MandoConduccion& antes);
+    // False when the event must not act (a replay is playing); otherwise it is recorded.
+    bool registrar(EventoEntrada e);
+    bool reproduciendo() const;
     bool botonPulsable(const Button* b) const;
     // The throttle command the pedal gives in the selector's present entry.
     float mandoAcelerador() const;
@@ -117,6 +126,7 @@ private:
     void botonActivo(std::size_t cual, bool activo);
 
     MandoConduccion mandoPrevio_;
+    Repeticion* repeticion_ = nullptr;  // the run recorder on the same object, if any
     // The throttle pedal is down and has not been cancelled by the brake since it was pressed.
     bool pedalAcelerador_ = false;
     // The keyboard or stick owns the steering command (keys still ramping back count).

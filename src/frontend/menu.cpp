@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
+#include "platform/time.h"
 #include "platform/widgets.h"
 
 void Menu::describe(TypeBuilder<Menu>& t) {
@@ -77,8 +78,10 @@ void Compra::describe(TypeBuilder<Compra>& t) {
         .field<&Compra::precio>("precio")
         .field<&Compra::TextoPrecio>("TextoPrecio")
         .field<&Compra::AvisoSinDinero>("AvisoSinDinero")
+        .field<&Compra::VentanaCargando>("VentanaCargando")
         .op<&Compra::_Comprar>("_Comprar")
-        .op<&Compra::_Actualiza>("_Actualiza");
+        .op<&Compra::_Actualiza>("_Actualiza")
+        .op<&Compra::_JugarNivel>("_JugarNivel");
 }
 
 void Compra::_Actualiza() {
@@ -99,6 +102,14 @@ void Compra::_Comprar() {
     p.setInt(claves::premium, monedas - precio);
     p.setInt(claves::numeroPalabra(precio, claves::comprado), claves::kSi);
     _Actualiza();
+}
+
+void Compra::_JugarNivel(int nivel) {
+    PreferencesStore& p = services().prefs;
+    if (p.getInt(claves::numeroPalabra(precio, claves::comprado)) != claves::kSi || nivel < 0) return;
+    p.setInt(claves::nivelActual, nivel);
+    if (VentanaCargando) VentanaCargando->setShown(true);
+    services().scenes.loadScene("Escenario");
 }
 
 void Bandeja::describe(TypeBuilder<Bandeja>& t) {

@@ -53,9 +53,13 @@ public:
     Text* TextoPrecio = nullptr;
     GameObject* AvisoSinDinero = nullptr;
 
+    GameObject* VentanaCargando = nullptr;  // shown while the level loads
+
     void start() override { _Actualiza(); }
     void _Comprar();
     void _Actualiza();
+    // The bought item's play button: drives that level, open or not yet.
+    void _JugarNivel(int nivel);
 };
 
 class Bandeja : public Component {

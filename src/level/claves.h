@@ -22,6 +22,8 @@ inline constexpr std::string_view idioma = "idioma";
 inline constexpr std::string_view control = "control";
 inline constexpr std::string_view marcha = "marcha";
 inline constexpr std::string_view resolucion = "resolucion";
+// 1: the best run's ghost is not shown (absent, 0, shows it).
+inline constexpr std::string_view sinFantasma = "sinFantasma";
 
 // Families, number first.
 inline constexpr std::string_view vehiculoDesbloqueado = "vehiculoDesbloqueado";
@@ -33,6 +35,8 @@ inline constexpr std::string_view minuto = "minuto";
 inline constexpr std::string_view segundo = "segundo";
 inline constexpr std::string_view colorVehiculo = "colorVehiculo";
 inline constexpr std::string_view colorRin = "colorRin";
+// The best run of a level, as bytes (word first: "recorrido7").
+inline constexpr std::string_view recorrido = "recorrido";
 
 // Marker values.
 inline constexpr int kSi = 1;

@@ -42,10 +42,10 @@ void ElegirNivel::_Actualiza() {
         }
         if (GameObject* mejor = boton->child(1))
             if (Text* t = mejor->getComponent<Text>()) {
-                char buf[64];
-                int n = timeTextTo(buf, int(sizeof buf), p.getReal(claves::palabraNumero(claves::minuto, i)),
-                                   p.getReal(claves::palabraNumero(claves::segundo, i)));
-                t->setText(std::string_view(buf, std::size_t(n)));
+                FixedText<16> text;
+                t->setText(text.time(p.getReal(claves::palabraNumero(claves::minuto, i)),
+                                     p.getReal(claves::palabraNumero(claves::segundo, i)))
+                               .view());
             }
     }
 }

@@ -24,9 +24,8 @@ void Control::update() {
     _Vehiculo->_Acelerar(acelerador);
     _Vehiculo->_Frenar(freno);
     if (!TextoVelocidad) return;
-    char texto[kNumberTextCapacity];
-    int n = formatNumberTo(texto, int(sizeof texto), _Vehiculo->velocidadActual(), "00");
-    TextoVelocidad->setText(std::string_view(texto, std::size_t(n)));
+    FixedText<kNumberTextCapacity> texto;
+    TextoVelocidad->setText(texto.number(_Vehiculo->velocidadActual(), "00").view());
 }
 
 void Control::_Acelerador() { acelerador = 1; }

@@ -63,11 +63,9 @@ void texto(Text* t, std::string_view s) {
 // " MM:SS" or "MM:SS" without allocating.
 void textoTiempo(Text* t, double m, double s, bool espacio) {
     if (!t) return;
-    char buf[64];
-    int n = 0;
-    if (espacio) buf[n++] = ' ';
-    n += timeTextTo(buf + n, int(sizeof buf) - n, m, s);
-    t->setText(std::string_view(buf, std::size_t(n)));
+    FixedText<16> text;
+    if (espacio) text.put(' ');
+    t->setText(text.time(m, s).view());
 }
 }  // namespace
 
@@ -116,9 +114,8 @@ void ControlParqueo::_SistemaAparcado() {
             contando = false;
         }
         if (TextoCuentaRegresiva) {
-            char buf[kNumberTextCapacity];
-            int n = formatNumberTo(buf, int(sizeof buf), tiempoRestante, "0");
-            TextoCuentaRegresiva->setText(std::string_view(buf, std::size_t(n)));
+            FixedText<kNumberTextCapacity> text;
+            TextoCuentaRegresiva->setText(text.number(tiempoRestante, "0").view());
         }
     } else {
         mostrar(TableroCuentaRegresiva, false);
@@ -174,6 +171,7 @@ void ControlParqueo::_FinalCompletado() {
     pausarSonidosCamion();
     mostrar(TableroCompletado, true);
     mostrar(VentanaFinal, true);
+    if (alCompletar) alCompletar();
 }
 
 void ControlParqueo::_Tiempo() {

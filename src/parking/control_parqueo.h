@@ -2,6 +2,7 @@
 // The parking controller: decides from six trigger flags when the rig is parked, runs the hold
 // countdown, the level stopwatch and its limit, pays the bonus, records the best time, opens the
 // next level and shows the result window.
+#include <functional>
 #include <vector>
 
 #include "platform/rendering.h"
@@ -42,6 +43,9 @@ public:
     Text* TiempoActual = nullptr;
     Text* MejorTiempo = nullptr;
     float retraso = 0;
+
+    // Runs at the end of a completed level, after everything the finish writes (the run recorder).
+    std::function<void()> alCompletar;
 
     void awake() override;
     void start() override;

@@ -37,6 +37,16 @@ struct DriverCommands {
     bool pause = false;
 };
 
+// What a game controller asks of a menu this frame: d-pad steps and the A / B buttons, as went-down.
+struct MenuCommands {
+    bool up = false;
+    bool down = false;
+    bool left = false;
+    bool right = false;
+    bool accept = false;
+    bool back = false;
+};
+
 class Input {
 public:
     static constexpr int kMaxTouches = 10;
@@ -50,13 +60,16 @@ public:
     Vec2 mousePosition() const { return mouse_; }
     bool mouseHeld(int button) const { return button >= 0 && button < 3 && mouseHeld_[button]; }
     const DriverCommands& driver() const { return driver_; }
+    const MenuCommands& menu() const { return menu_; }
 
     // Back end side.
     void endFrame() {
         down_.fill(false);
         driver_.ignition = driver_.gearUp = driver_.gearDown = driver_.camera = driver_.pause = false;
+        menu_ = MenuCommands{};
     }
     void setDriver(const DriverCommands& d) { driver_ = d; }
+    void setMenu(const MenuCommands& m) { menu_ = m; }
     void setKey(KeyCode k, bool isDown) {
         if (k == KeyCode::Unknown) return;
         if (isDown && !held_[index(k)]) down_[index(k)] = true;
@@ -75,6 +88,7 @@ public:
         mouseHeld_.fill(false);
         touchCount_ = 0;
         driver_ = DriverCommands{driver_.connected};
+        menu_ = MenuCommands{};
     }
 
 private:
@@ -87,4 +101,5 @@ private:
     Vec2 mouse_;
     std::array<bool, 3> mouseHeld_{};
     DriverCommands driver_;
+    MenuCommands menu_;
 };

@@ -66,6 +66,11 @@ public:
 
     template <class T> T* getComponent() const;
 
+    // Why the component's fields cannot run as they are, or empty. Values loaded from a file are
+    // checked where the component starts; a value set while it runs (the simulator's "set") is
+    // checked here, and refused when it breaks a rule that held before.
+    virtual std::string fieldFault() const { return {}; }
+
     // Hooks. Override only what the component needs.
     virtual void awake() {}
     virtual void start() {}

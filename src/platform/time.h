@@ -16,16 +16,31 @@ public:
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     long frameCount() const { return frames_; }
 
+    // A replay plays each frame with the game delta it was recorded with, whatever real time and the
+    // time scale say: the next frame's delta, or the first frame's of the next scene to load.
+    void forceNextDelta(float gameDelta) {
+        forced_ = gameDelta;
+        hasForced_ = true;
+    }
+    void forceFirstDeltaOfNextScene(float gameDelta) {
+        sceneForced_ = gameDelta;
+        hasSceneForced_ = true;
+    }
+
     // Engine side: advance the clock by one frame of real time.
     void beginFrame(float realDelta) {
         realDelta_ = realDelta;
-        deltaTime_ = realDelta * timeScale_;
+        deltaTime_ = hasForced_ ? forced_ : realDelta * timeScale_;
+        hasForced_ = false;
         time_ += deltaTime_;
         ++frames_;
     }
     void resetForScene() {
         time_ = 0;
         deltaTime_ = 0;
+        hasForced_ = hasSceneForced_;
+        forced_ = sceneForced_;
+        hasSceneForced_ = false;
     }
 
 private:
@@ -34,6 +49,8 @@ private:
     double time_ = 0;
     float timeScale_ = 1;
     long frames_ = 0;
+    float forced_ = 0, sceneForced_ = 0;
+    bool hasForced_ = false, hasSceneForced_ = false;
 };
 
 class SceneLoader {

@@ -114,17 +114,8 @@ void AudioManager::MostrarTiempoReproduccion() {
     segundos = t % 60;
     minutos = (t / 60) % 60;
     if (!infoVisual || !textoTiempoCancion) return;
-    char buf[64];
-    int n = 0;
-    auto put = [&](double v, std::string_view f) {
-        n += formatNumberTo(buf + n, int(sizeof buf) - n, v, f);
-    };
-    put(minutos, "0");
-    buf[n++] = ':';
-    put(segundos, "D2");
-    buf[n++] = '/';
-    put((d / 60) % 60, "0");
-    buf[n++] = ':';
-    put(d % 60, "D2");
-    textoTiempoCancion->setText(std::string_view(buf, std::size_t(n)));
+    FixedText<64> text;
+    text.number(minutos, "0").put(':').number(segundos, "D2").put('/');
+    text.number((d / 60) % 60, "0").put(':').number(d % 60, "D2");
+    textoTiempoCancion->setText(text.view());
 }

@@ -53,3 +53,7 @@ void Enganche::_SoltarTrailer() {
     _Remolque->bajarSoporte = true;
     services().log.write("DES - ENGANCHANDO");
 }
+
+bool Enganche::acoplado() const {
+    return Conexion && CuerpoRigido && Conexion->connectedBody == CuerpoRigido;
+}

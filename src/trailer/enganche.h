@@ -21,6 +21,9 @@ public:
     void onTrigger(TriggerPhase phase, Collider& other) override;
     // Asks the last coupled trailer to lower its legs; the trailer lets go once they are down.
     void _SoltarTrailer();
+    // The trailer's joint holds on to this truck. Unlike `enganchado`, this stays true while the
+    // coupling collider strays out of the trigger, and turns false as soon as the trailer is let go.
+    bool acoplado() const;
 
 private:
     void acoplar(Collider& other);

@@ -58,15 +58,20 @@ void Remolque::_Soporte() {
     }
     if (bajarSoporte) {
         if (Soporte->localPosition().y >= 0) {
-            Soporte->translate({0, -paso, 0});
+            // Legs lowered on the move would be dragged: they wait for the rig to stop.
+            if (enReposo()) Soporte->translate({0, -paso, 0});
             subirSoporte = false;
         } else {
-            if (Conexion) {
-                for (int eje = 0; eje < 3; ++eje) Conexion->setLinearMotion(eje, JointMotion::Free);
-                Conexion->setConnectedBody(nullptr);
-            }
+            // The ground takes over the coupling where it is. Freeing the linear axes instead would
+            // drop the drawbar through the hitch, which couples it again at once, nose down.
+            if (Conexion) Conexion->setConnectedBody(nullptr);
             services().log.write("DES - ENGANCHADO");
             bajarSoporte = false;
         }
     }
+}
+
+bool Remolque::enReposo() const {
+    if (!CuerpoRigido) return true;
+    return CuerpoRigido->velocity().lengthSquared() < kReposo * kReposo;
 }

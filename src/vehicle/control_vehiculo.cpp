@@ -112,6 +112,13 @@ void ControlVehiculo::start() {
     startSequence(_CambiaMarcha(), "_CambiaMarcha");
 }
 
+std::string ControlVehiculo::fieldFault() const {
+    // The same rules the truck's start applies; an inert truck has nothing left to break.
+    if (!valido_) return {};
+    const std::vector<FalloCamion> fallos = validarCamion(*this);
+    return fallos.empty() ? std::string() : fallos.front().detalle;
+}
+
 void ControlVehiculo::update() {
     if (valido_) _AlineacionRueda();
 }

@@ -60,6 +60,7 @@ public:
     bool valido() const { return valido_; }
 
     void start() override;
+    std::string fieldFault() const override;
     void update() override;
 
     void _Asistente();

@@ -1,5 +1,6 @@
 // Drawing frames allocate nothing once warm: the 3D pass, the widget pass and event handling,
-// with pointer and key input arriving through SDL's queue.
+// with pointer and key input arriving through SDL's queue; nor do they hand the GL buffers they
+// refill each frame new storage every frame.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -39,9 +40,14 @@ TEST(WindowAllocation, SteadyFramesAllocateNothing) {
         SCOPED_TRACE(level);
         p->app().setQualityLevel(level, true);
         frames(5);
+        const long instanceStorage = p->renderer().instanceStorageCalls();
+        const long vertexStorage = p->widgetRenderer().vertexStorageCalls();
         AllocationScope alloc;
         frames(60);
         EXPECT_EQ(alloc.count(), 0);
+        // The per-frame GPU buffers keep their storage, orphaned only when their ring wraps.
+        EXPECT_LE(p->renderer().instanceStorageCalls() - instanceStorage, 20);
+        EXPECT_LE(p->widgetRenderer().vertexStorageCalls() - vertexStorage, 20);
     }
 }
 

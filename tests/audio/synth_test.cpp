@@ -139,6 +139,19 @@ TEST(Synthesiser, ReverseBeeperSoundsForHalfItsPeriod) {
     EXPECT_EQ(peak(w.samples, half), 0.0f);
 }
 
+// The hitch cues answer a press at once and are over before the next thing happens.
+TEST(Synthesiser, HitchCuesStartAtOnceAndDieAway) {
+    for (const char* name : {"enganche", "suelta"}) {
+        SCOPED_TRACE(name);
+        Wav w = readWav(std::string(RIGPARK_SOUNDS_DIR) + "/" + name + ".wav");
+        ASSERT_GT(w.samples.size(), 44100u / 2);
+        const std::size_t n = w.samples.size();
+        EXPECT_LT(std::fabs(w.samples.front()), 0.01f);
+        EXPECT_GT(peak(w.samples, 0, 4410), 0.3f * peak(w.samples));  // within 0.1 s
+        EXPECT_LT(peak(w.samples, n - n / 20), 0.05f);
+    }
+}
+
 TEST(Synthesiser, BadTablesFailNamingTheTable) {
     struct Case {
         const char* text;

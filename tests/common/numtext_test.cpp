@@ -98,6 +98,9 @@ TEST(NumText, TimeText) {
         {100, 5, "100:05"},
         {1, 59.6, "01:60"},  // no carry into the minutes
         {2.5, 0, "03:00"},   // minutes are rounded too, so callers pass whole minutes
+        {1e38, 1e38, "999:60"},  // a corrupt save still reads as a clock
+        {-3, -0.2, "00:00"},
+        {std::nan(""), 12, "00:12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.minutes << " min " << c.seconds << " s");
@@ -106,6 +109,19 @@ TEST(NumText, TimeText) {
         EXPECT_EQ(timeTextTo(buf, sizeof buf, c.minutes, c.seconds), static_cast<int>(std::strlen(c.expected)));
         EXPECT_STREQ(buf, c.expected);
     }
+}
+
+TEST(NumText, FixedTextShowsOnlyWhatFits) {
+    // Formatting reports the whole length; a caller that handed it on read past the buffer.
+    FixedText<8> t;
+    t.put('[').number(-std::numeric_limits<double>::max(), "0").put(']');
+    EXPECT_EQ(t.view(), "[-17976");  // seven characters and room for nothing else
+    FixedText<16> clock;
+    clock.put(' ').time(2, 7.6).put("/").number(1e300, "00");
+    EXPECT_EQ(clock.view(), " 02:08/10000000");
+    FixedText<4> full;
+    full.put("abcdef").put('g').time(1, 1).number(5, "0");
+    EXPECT_EQ(full.view(), "abc");
 }
 
 }  // namespace

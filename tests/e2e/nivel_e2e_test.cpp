@@ -65,6 +65,9 @@ TEST(NivelE2E, ParkLevelOneThenNextLevelThenMenu) {
     EXPECT_EQ(firstSeen["parking"], firstSeen["loaded"]);
     EXPECT_NEAR(firstSeen["loaded"] - firstSeen["truck"], 1.0, 0.15);
 
+    // No trailer on this level, so no release button.
+    EXPECT_FALSE(active(sim, "Interfaz/VentanaMando/Remolque/Soltar"));
+
     startEngineAndSelectDrive(sim);
     Conductor driver(sim, Conductor::cabina());
     ASSERT_TRUE(driver.park(120)) << "the truck did not come to rest in the zone";
@@ -96,7 +99,10 @@ TEST(NivelE2E, ParkLevelOneThenNextLevelThenMenu) {
     EXPECT_EQ(sim.ask({{"sceneName", true}}), "Menu");
     EXPECT_TRUE(sim.ask({{"get", "Interfaz/VentanaNivel/Nivel 3"}, {"component", "Button"}, {"field", "interactable"}}));
     EXPECT_FALSE(sim.ask({{"get", "Interfaz/VentanaNivel/Nivel 4"}, {"component", "Button"}, {"field", "interactable"}}));
-    EXPECT_EQ(sim.ask({{"prefs", {"volverEscenario"}}})["volverEscenario"], 1);
+    // Coming back from a drive opens the level window and uses up the marker.
+    EXPECT_TRUE(active(sim, "Interfaz/VentanaNivel"));
+    EXPECT_FALSE(active(sim, "Interfaz/VentanaGaraje"));
+    EXPECT_EQ(sim.ask({{"prefs", {"volverEscenario"}}})["volverEscenario"], 0);
     EXPECT_EQ(sim.finish(), 0) << sim.errors();
 }
 

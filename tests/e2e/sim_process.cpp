@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-SimProcess::SimProcess(const std::vector<std::string>& args) {
+SimProcess::SimProcess(const std::string& program, const std::vector<std::string>& args, const Env& env) {
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe");
     pid_ = fork();
@@ -16,8 +16,12 @@ SimProcess::SimProcess(const std::vector<std::string>& args) {
         dup2(out[1], 1);
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        for (auto& [name, value] : env) {
+            if (value.empty()) unsetenv(name.c_str());
+            else setenv(name.c_str(), value.c_str(), 1);
+        }
         std::vector<char*> argv;
-        std::string bin = RIGPARK_SIM;
+        std::string bin = program;
         argv.push_back(bin.data());
         std::vector<std::string> copy = args;
         for (auto& a : copy) argv.push_back(a.data());
@@ -58,6 +62,8 @@ std::string SimProcess::readLine() {
             buffer_.erase(0, nl + 1);
             return l;
         }
+        // A chatty program must not block on a full error pipe while the test waits for an answer.
+        drainErrors();
         char buf[4096];
         ssize_t n = read(out_, buf, sizeof buf);
         if (n <= 0) {
@@ -68,6 +74,12 @@ std::string SimProcess::readLine() {
         }
         buffer_.append(buf, std::size_t(n));
     }
+}
+
+void SimProcess::drainErrors() {
+    char e[4096];
+    ssize_t k;
+    while ((k = read(err_, e, sizeof e)) > 0) stderrText_.append(e, std::size_t(k));
 }
 
 nlohmann::json SimProcess::ask(const nlohmann::json& line) {

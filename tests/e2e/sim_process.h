@@ -4,11 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class SimProcess {
 public:
-    explicit SimProcess(const std::vector<std::string>& args);
+    using Env = std::vector<std::pair<std::string, std::string>>;
+    explicit SimProcess(const std::vector<std::string>& args) : SimProcess(RIGPARK_SIM, args) {}
+    // Any program that speaks the protocol (the game with --script -), with these variables set
+    // in its environment (an empty value removes the variable).
+    SimProcess(const std::string& program, const std::vector<std::string>& args, const Env& env = {});
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
@@ -23,6 +28,7 @@ public:
 
 private:
     std::string readLine();
+    void drainErrors();
     int pid_ = -1;
     int in_ = -1, out_ = -1, err_ = -1;
     std::string buffer_;

@@ -356,12 +356,28 @@ TEST(SceneFiles, AMalformedFileFailsWithOneMessageNamingFileObjectAndField) {
          withBinding(R"({"target": "A", "component": "Receiver", "op": "_Component", "arg": "A"})"), {},
          {"A/B", "Button.onClick", "AllFields"}},
     };
+    // Nesting far past any real file exhausted the stack of the recursive walks.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepChildren = [] {
+        std::string t;
+        for (int i = 0; i < 50000; ++i) t += R"({"name": "N", "children": [)";
+        for (int i = 0; i < 50000; ++i) t += "]}";
+        return t;
+    }();
+    const BadFile deepCases[] = {
+        {"deep value", withField(R"("wholes": )" + deep), {}, {"Mala.json", "nested deeper than 200"}},
+        {"deep children", R"({"objects": [)" + deepChildren + "]}", {}, {"Mala.json", "nested deeper than 200"}},
+        {"deep template", R"({"objects": [{"template": "honda"}]})", {{"honda", deepChildren}},
+         {"Mala.json", "honda.json", "nested deeper than 200"}},
+    };
     TempAssets assets;
     assets.scene("Buena", R"({"objects": [{"name": "Viva", "components": [{"type": "Probe", "journal": false}]}]})");
     EngineHarness h{probes::registerAll, assets.dir()};
     std::string err;
     ASSERT_TRUE(h.engine().loadSceneNow("Buena", err)) << err;
-    for (const BadFile& k : cases) {
+    std::vector<BadFile> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(deepCases), std::end(deepCases));
+    for (const BadFile& k : all) {
         SCOPED_TRACE(k.name);
         assets.scene("Mala", k.scene);
         for (auto& [name, text] : k.templates) assets.templ(name, text);
@@ -375,6 +391,22 @@ TEST(SceneFiles, AMalformedFileFailsWithOneMessageNamingFileObjectAndField) {
     }
     h.frames(2);
     EXPECT_EQ(h.comp<Probe>("Viva").updates, 2);
+}
+
+TEST(SceneFiles, SceneNamesStayInsideTheScenesFolder) {
+    TempAssets assets;
+    assets.scene("Buena", R"({"objects": [{"name": "Viva"}]})");
+    assets.write("Fuera.json", R"({"objects": [{"name": "Fuera"}]})");
+    EngineHarness h{probes::registerAll, assets.dir()};
+    for (const std::string& name : std::vector<std::string>{"../Fuera", "/etc/passwd", "", "a/../../Fuera", std::string(5000, 'x')}) {
+        SCOPED_TRACE(name.substr(0, 40));
+        std::string err;
+        EXPECT_FALSE(h.engine().loadSceneNow(name, err));
+        EXPECT_NE(err.find("is not a scene name"), std::string::npos) << err;
+        EXPECT_LT(err.size(), 200u) << "a refused name is quoted short";
+    }
+    std::string err;
+    EXPECT_TRUE(h.engine().loadSceneNow("Buena", err)) << err;
 }
 
 }  // namespace

@@ -312,6 +312,14 @@ TEST(Sim, ABadLineStopsTheRunWithItsNumberAndStatusTwo) {
         {R"({"frames":1.5})", "\"frames\""},
         {R"({"seconds":"x"})", "\"seconds\""},
         {R"({"seconds":-1})", "\"seconds\""},
+        {R"({"seconds":1e300})", "\"seconds\" must be a number from 0 to"},
+        {R"({"frames":99999999999})", "\"frames\" must be a whole number from 0 to"},
+        {R"({"call":"R","component":"Receiver","op":"_Int","args":)" + std::string(100000, '[') +
+             std::string(100000, ']') + "}",
+         "nested deeper than 32"},
+        {R"({"scene":"../scenes/SimPrueba"})", "is not a scene name"},
+        {R"({"scene":"/etc/hostname"})", "is not a scene name"},
+        {R"({"scene":")" + std::string(5000, 'x') + R"("})", "is not a scene name"},
         {R"({"scene":5})", "\"scene\""},
         {R"({"scene":"Nada"})", "no scene \"Nada\""},
         {R"({"press":"R"})", "not a widget"},
@@ -369,6 +377,32 @@ TEST(Sim, ABadLineStopsTheRunWithItsNumberAndStatusTwo) {
     EXPECT_EQ(broken.out, std::vector<std::string>{});
     EXPECT_EQ(broken.err.rfind("line 1: scene \"SimRota\" failed to load: ", 0), 0u) << broken.err;
     EXPECT_NE(broken.err.find("NoSuchComponent"), std::string::npos) << broken.err;
+}
+
+TEST(Sim, SetWhileRunningObeysTheChecksTheTruckStartsWith) {
+    SimOptions o;
+    o.assetsDir = RIGPARK_ASSETS;
+    o.memoryPrefs = true;
+    const std::vector<std::string> ready = {R"({"scene":"Escenario"})", R"({"frames":3})"};
+    auto set = [&](const std::string& value) {
+        std::vector<std::string> lines = ready;
+        lines.push_back(R"({"set":"#Player","component":"ControlVehiculo","field":"marchaActual","value":)" + value + "}");
+        lines.push_back(R"({"frames":2})");
+        lines.push_back(R"({"get":"#Player","component":"ControlVehiculo","field":"marchaActual"})");
+        return runScript(lines, o);
+    };
+    // A gear of the truck's table is taken as it would be from the file...
+    SimResult fine = set("1");
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_EQ(fine.out, std::vector<std::string>{line(5, "1")});
+    // ...one past it indexed the gear ratios out of bounds on the next drive step.
+    for (const char* value : {"1000", "-1"}) {
+        SimResult r = set(value);
+        EXPECT_EQ(r.status, 2) << value;
+        EXPECT_EQ(r.out, std::vector<std::string>{}) << value;
+        EXPECT_EQ(r.err.rfind("line 3: ControlVehiculo.marchaActual refused", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("is not a gear"), std::string::npos) << r.err;
+    }
 }
 
 int shell(const std::string& command) {

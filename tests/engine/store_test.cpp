@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -231,6 +233,48 @@ TEST_P(EveryStore, FollowsTheRules) {
     }
 }
 
+// Bytes (stored runs) share the key space with numbers: a key holds one kind, writing replaces it,
+// and a reopened file gives them back whole.
+TEST_P(EveryStore, KeepsBytesApartFromNumbers) {
+    TempDir dir;
+    RecordingLog log;
+    const fs::path file = dir.path / "bytes.sqlite";
+    std::vector<std::uint8_t> big(300000);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = std::uint8_t(i * 31 + 7);
+    const std::vector<std::uint8_t> withZeros = {0, 1, 0, 255, 0};
+    auto fill = [&](PreferencesStore& store) {
+        store.setBytes("recorrido1", big);
+        store.setBytes("recorrido2", withZeros);
+        store.setInt("n", 4);
+        store.setBytes("n", withZeros);  // replaces the number
+        store.setBytes("vacio", {});
+        store.setBytes("luego", withZeros);
+        store.setInt("luego", 9);  // and a number replaces bytes
+    };
+    auto store = GetParam().make(file, log);
+    fill(*store);
+    if (GetParam().name == std::string("SqliteFile")) {
+        store.reset();
+        store = GetParam().make(file, log);
+    }
+    std::vector<std::uint8_t> out{42};
+    EXPECT_TRUE(store->getBytes("recorrido1", out));
+    EXPECT_EQ(out, big);
+    EXPECT_TRUE(store->getBytes("recorrido2", out));
+    EXPECT_EQ(out, withZeros);
+    EXPECT_TRUE(store->getBytes("n", out));
+    EXPECT_EQ(store->getInt("n"), 0) << "bytes read as no number";
+    EXPECT_TRUE(store->getBytes("vacio", out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(store->getBytes("luego", out));
+    EXPECT_EQ(store->getInt("luego"), 9);
+    EXPECT_FALSE(store->getBytes("nunca", out));
+    EXPECT_TRUE(out.empty());
+    store->deleteAll();
+    EXPECT_FALSE(store->getBytes("recorrido1", out));
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, EveryStore, testing::ValuesIn(kKinds),
                          [](const testing::TestParamInfo<Kind>& p) { return p.param.name; });
 
@@ -386,18 +430,103 @@ TEST(SqliteStore, EmptyFileIsANewStoreNotDamage) {
     expectUsableFreshStore(*store, file);
 }
 
-TEST(SqliteStore, UnreadableFileIsMovedAside) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+// Runs `body` in a child process and fails the test unless it ran to its end without a failure. As
+// root the child first becomes an ordinary user, given `dir`: root may read and write any file, so
+// permission faults would go unseen (CI runs as root).
+void inChild(const fs::path& dir, const std::function<void()>& body, bool unprivileged) {
+    constexpr uid_t kNobody = 65534;
+    if (unprivileged && geteuid() == 0) {
+        ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+    }
+    fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (unprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+        body();
+        fflush(nullptr);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above (3: could not drop root)";
+}
+
+TEST(SqliteStore, UnreadableOrReadOnlyFileIsMovedAside) {
+    struct Perms {
+        const char* name;
+        fs::perms perms;
+    } cases[] = {{"unreadable", fs::perms::none}, {"read-only", fs::perms::owner_read | fs::perms::group_read}};
+    for (const Perms& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path / "prefs.sqlite";
+        writeStore(file, 3);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        }
+        fs::permissions(file, c.perms);
+        inChild(dir.path, [&] {
+            RecordingLog log;
+            auto store = SqliteStore::open(file.string(), log);
+            EXPECT_EQ(asideFiles(dir.path).size(), 1u);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find("moved it"), std::string::npos) << log.lines[0];
+            expectUsableFreshStore(*store, file);
+        }, true);
+    }
+}
+
+TEST(SqliteStore, FileSizeLimitIsAFullDiskNotAKill) {
     TempDir dir;
     const fs::path file = dir.path / "prefs.sqlite";
-    writeStore(file, 3);
-    fs::permissions(file, fs::perms::none);
+    writeStore(file, 3);  // key/0..2 hold 0..2
+    inChild(dir.path, [&] {
+        const rlimit limit{256 * 1024, 256 * 1024};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        RecordingLog log;
+        auto store = SqliteStore::open(file.string(), log);
+        ASSERT_TRUE(store->persistent());
+        // Long keys fill the limit within a few hundred writes.
+        int written = 0;
+        for (; written < 2000 && log.lines.empty(); ++written) store->setInt(std::string(1000, 'k') + std::to_string(written), written);
+        ASSERT_FALSE(log.lines.empty()) << "the limit was never reached";
+        EXPECT_NE(log.lines[0].find("file size limit"), std::string::npos) << log.lines[0];
+        // Still running, still reading; the failed write was not applied.
+        EXPECT_EQ(store->getInt("key/2"), 2);
+        EXPECT_EQ(store->getInt(std::string(1000, 'k') + std::to_string(written - 1)), 0);
+    }, false);
+    // The file is intact: it opens without being moved aside and holds what was written before.
     RecordingLog log;
     auto store = SqliteStore::open(file.string(), log);
-    EXPECT_EQ(asideFiles(dir.path).size(), 1u);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("moved it"), std::string::npos) << log.lines[0];
-    expectUsableFreshStore(*store, file);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_TRUE(asideFiles(dir.path).empty());
+    EXPECT_EQ(store->getInt("key/2"), 2);
+    EXPECT_EQ(store->getInt(std::string(1000, 'k') + "1"), 1);
+}
+
+TEST(SqliteStore, StoredValuesBeyondTheirTypeReadAsAbsentWithALogLine) {
+    // Values another program wrote into the file; each typed read is defined and says so once.
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    writeStore(file, 1);
+    rawSql(file, "INSERT INTO prefs VALUES (CAST('huge' AS BLOB), 1, 4294967297), (CAST('low' AS BLOB), 1, -3000000000),"
+                 " (CAST('far' AS BLOB), 2, 1e300), (CAST('text' AS BLOB), 1, 'seven'), (CAST('edge' AS BLOB), 1, 2147483647),"
+                 " (CAST('inf' AS BLOB), 2, 9e999)");
+    RecordingLog log;
+    auto store = SqliteStore::open(file.string(), log);
+    ASSERT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_EQ(store->getInt("huge"), 0);
+    EXPECT_EQ(store->getInt("low"), 0);
+    expectReal(store->getReal("far"), 0);
+    EXPECT_EQ(store->getInt("text"), 0);
+    EXPECT_EQ(store->getInt("edge"), 2147483647);
+    expectReal(store->getReal("inf"), kInf);
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_NE(log.lines[0].find("'huge' holds 4294967297"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[1].find("'low'"), std::string::npos) << log.lines[1];
+    EXPECT_NE(log.lines[2].find("'far'"), std::string::npos) << log.lines[2];
 }
 
 // WAL damage: set A is in the database file, set B only in the WAL. SQLite must drop damaged frames, so what

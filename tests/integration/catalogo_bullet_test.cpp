@@ -75,10 +75,15 @@ protected:
 };
 
 TEST_P(CatalogoRemolque, StandsAloneCouplesAndTowsThroughATurn) {
+    // Dropped from 0.3 m, the trailer tips onto its legs and its wheels roll a few centimetres while
+    // it lands; from then on it must not creep at all.
+    seconds(1);
+    const float landed = remolque->position().z;
+    EXPECT_LT(std::abs(landed - remolqueZ), 0.06f) << "the trailer lands where it was put";
     entrada->_Encendido();
     seconds(4.2);
     EXPECT_GT(remolque->up().y, 0.995f) << "the trailer stands level on its own";
-    EXPECT_LT(std::abs(remolque->position().z - remolqueZ), 0.05f) << "and stays where it was put";
+    EXPECT_LT(std::abs(remolque->position().z - landed), 0.002f) << "and stays there";
     EXPECT_FALSE(coupled());
 
     select(-1);

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 
@@ -157,6 +159,20 @@ TEST_F(ElegirNivelTest, ShowsBestTimesRoundedWithoutALeadingSpace) {
     open(5);
     EXPECT_EQ(comp<Text>("Ventana/Nivel 4/Tiempo").text, "02:08");
     EXPECT_EQ(comp<Text>("Ventana/Nivel 9/Tiempo").text, "00:00");
+}
+
+TEST_F(ElegirNivelTest, CorruptBestTimesReadAsAClock) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float minutes, seconds;
+        const char* shown;
+    } cases[] = {{1e38f, 1e38f, "999:60"}, {-4, -1e30f, "00:00"}, {inf, std::nanf(""), "999:00"}, {3, 61, "03:60"}};
+    for (const Case& c : cases) {
+        prefs().setReal("minuto2", c.minutes);
+        prefs().setReal("segundo2", c.seconds);
+        open(5);
+        EXPECT_EQ(comp<Text>("Ventana/Nivel 3/Tiempo").text, c.shown) << c.minutes << " " << c.seconds;
+    }
 }
 
 TEST_F(ElegirNivelTest, ChoosingAnOpenLevelLoadsTheDrivingSceneALockedOneIsIgnored) {

@@ -197,3 +197,15 @@ TEST_F(BonusTest, BestTimeTable) {
         EXPECT_EQ(mejor.text, c.mejor);
     }
 }
+
+TEST_F(BonusTest, HugeTimesReadAsAClock) {
+    // A corrupt save (or a script) can hold any float; the result board still shows a clock.
+    prefs().setInt("nivelActual", 6);
+    prefs().setReal("minuto6", 1e38f);
+    prefs().setReal("segundo6", 1e38f);
+    control->minuto = 1e38f;
+    control->segundo = 1e38f;
+    control->_Tiempo();
+    EXPECT_EQ(text("UI/Final/Actual"), " 999:60");
+    EXPECT_EQ(text("UI/Final/Mejor"), " 999:60");
+}

@@ -139,6 +139,17 @@ struct Replay {
     std::vector<int> enters;
     explicit Replay(float throttleScale) {
         makeGround(world, 400, 40, 0, 1, 0.4f);
+        // Crates along the drive, so the run meets boxes as well as the mesh.
+        const Vec3 crates[] = {{-5, 0.5f, 30}, {5, 0.5f, 34}, {-2.5f, 0.5f, 46}, {9, 0.5f, 8}, {-12, 0.5f, 18}, {2, 0.5f, 58}};
+        for (const Vec3& p : crates) {
+            BodyDesc d;
+            d.isStatic = true;
+            d.position = p;
+            ColliderDesc c;
+            c.shape = Shape::box({2, 1.5f, 2});
+            d.colliders = {c};
+            world.createBody(std::move(d));
+        }
         truck = makeTruck(world, {0, 0.5f, 0});
         trailer = makeTrailer(world, truck);
         for (int i = 0; i < 3; ++i) cars.push_back(makeCar(world, {8.0f + 4.0f * static_cast<float>(i), 0.6f, 20}, {}, 300 + 10 * i));
@@ -171,4 +182,11 @@ TEST(Determinism, SameInputsGiveBitIdenticalState) {
     EXPECT_FALSE(a.enters.empty()) << "the drive passes through triggers";
     EXPECT_EQ(a.truck.body->position(), b.truck.body->position());
     EXPECT_NE(a.world.stateHash(), c.world.stateHash()) << "the hash sees a tiny change in input";
+}
+
+// The same drive ends on a committed hash, so any change to what the physics computes shows here
+// and is made on purpose, with the reason in its commit.
+TEST(Determinism, LevelDriveEndsOnItsCommittedHash) {
+    const Replay run(1.0f);
+    EXPECT_EQ(run.world.stateHash(), 0xdce7e14ebc4f59d2ull) << std::hex << run.world.stateHash();
 }

@@ -69,6 +69,36 @@ TEST(FrictionCurve, RisesToExtremumThenSettlesOnAsymptote) {
     EXPECT_NEAR(stiff.evaluate(0.4f), 2.0f, 1e-4f);
 }
 
+// The tyre's implicit slip is the first sign change of s - target + gain · curve(s / d): found here
+// by a fine scan, against the solver's closed forms and bisection, over gains from a light car to a
+// loaded truck wheel and slips on every part of the curve.
+TEST(FrictionCurve, ImplicitSlipIsTheFirstRootOfTheSubstepBalance) {
+    const FrictionCurve curves[] = {{0.4f, 1.0f, 0.8f, 0.5f, 1.0f}, {0.2f, 1.0f, 0.5f, 0.75f, 1.0f}, {0.1f, 1.2f, 0.15f, 0.3f, 0.8f}};
+    int onFallingPart = 0;
+    for (const FrictionCurve& c : curves)
+        for (float gain : {0.0f, 0.05f, 0.5f, 2.25f, 6.0f})
+            for (float d : {0.5f, 2.0f, 14.0f})
+                for (float target : {0.0f, 0.01f, 0.15f, 0.5f, 1.0f, 3.0f, 9.0f}) {
+                    auto g = [&](float s) { return s - target + gain * c.evaluate(s / d); };
+                    float reference = target;
+                    const int n = 20000;
+                    for (int i = 1; i <= n; ++i) {
+                        const float s = target * static_cast<float>(i) / n;
+                        if (g(s) >= 0) {
+                            reference = s;
+                            break;
+                        }
+                    }
+                    const float got = c.implicitSlip(target, gain, d);
+                    EXPECT_NEAR(got, reference, 1e-4f + 6e-5f * target)
+                        << "target " << target << " gain " << gain << " d " << d << " extremum " << c.extremumSlip;
+                    EXPECT_GE(g(got), -1e-3f * (1 + target));
+                    const float t = got / d;
+                    onFallingPart += (t > c.extremumSlip && t < c.asymptoteSlip) ? 1 : 0;
+                }
+    EXPECT_GT(onFallingPart, 0) << "the table reaches the curve's falling part";
+}
+
 // ---------------------------------------------------------------------------------------------
 
 struct RestCase {
@@ -343,4 +373,72 @@ TEST(Wheel, PoseFollowsSuspensionSteerAndSpin) {
     run(world, 0.3f);
     EXPECT_NE(front->spinAngle(), 0.0f);
     EXPECT_GT(front->angularVelocity(), 0.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parked rigs: they settle, hold and fall asleep like any resting body, braked or on free wheels.
+
+struct ParkCase {
+    const char* name;
+    float slopePercent;
+    float brakePerWheel;
+    bool car;
+    bool trailer;
+};
+
+class ParkedRig : public ::testing::TestWithParam<ParkCase> {};
+
+TEST_P(ParkedRig, SettlesAndSleeps) {
+    const ParkCase& c = GetParam();
+    PhysicsWorld world;
+    makeGround(world, 400, 40, c.slopePercent);
+    const Quat pose = yawPitch(0, slopePitch(c.slopePercent));
+    Vehicle v = c.car ? makeCar(world, {0, 0.05f, 0}, pose) : makeTruck(world, {0, 0.05f, 0}, pose);
+    Trailer t;
+    if (c.trailer) t = makeTrailer(world, v);
+    v.brake(c.brakePerWheel);
+    run(world, 1.0f);
+    const Vec3 settled = v.body->position();
+    float sleptAt = -1;
+    for (int i = 0; i < 350 && sleptAt < 0; ++i) {
+        world.step();
+        if (v.body->isSleeping() && (!c.trailer || t.vehicle.body->isSleeping())) sleptAt = 1.0f + static_cast<float>(i + 1) * kGameStep;
+    }
+    ASSERT_GE(sleptAt, 0) << "still awake after 8 s at " << v.body->velocity().length() << " m/s";
+    EXPECT_LT(sleptAt, 4.0f);
+    EXPECT_LT((v.body->position() - settled).length(), 0.01f) << "no creep while settling";
+    for (Wheel* w : v.wheels) EXPECT_TRUE(w->isHolding());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParkedRig,
+                         ::testing::Values(ParkCase{"CarFreeWheelsFlat", 0, 0, true, false},
+                                           ParkCase{"CarBrakedOnSlope", 8, 500, true, false},
+                                           ParkCase{"TruckFreeWheelsFlat", 0, 0, false, false},
+                                           // Rolling resistance (1 %) holds free wheels on a gentler slope.
+                                           ParkCase{"TruckFreeWheelsOnAGentleSlope", 0.5f, 0, false, false},
+                                           ParkCase{"TruckBrakedOnSlope", 10, 4000, false, false},
+                                           ParkCase{"TruckAndTrailerBrakedOnSlope", 5, 4000, false, true}),
+                         byName);
+
+// A braked truck pushed harder than its brakes hold (13.3 kN against 16 kN) starts to move: each wheel
+// leaves the hold once and stays out, instead of flicking in and out at the hold speed.
+TEST(ParkedRig, PushedPastItsBrakesLeavesTheHoldOnce) {
+    PhysicsWorld world;
+    makeGround(world, 400, 40);
+    Vehicle truck = makeTruck(world, {0, 0.05f, -150});
+    truck.brake(1000);
+    run(world, 1.0f);
+    const Vec3 start = truck.body->position();
+    std::vector<int> changes(truck.wheels.size(), 0);
+    std::vector<bool> holding(truck.wheels.size(), true);
+    for (int i = 0; i < 400; ++i) {
+        truck.body->addForce(truck.forward() * 16000.0f);
+        world.step();
+        for (std::size_t k = 0; k < truck.wheels.size(); ++k) {
+            changes[k] += truck.wheels[k]->isHolding() != holding[k] ? 1 : 0;
+            holding[k] = truck.wheels[k]->isHolding();
+        }
+    }
+    EXPECT_GT(planar(truck.body->position(), start), 2.0f) << "the push is more than the brakes hold";
+    for (std::size_t k = 0; k < truck.wheels.size(); ++k) EXPECT_LE(changes[k], 2) << "wheel " << k;
 }

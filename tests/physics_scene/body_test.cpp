@@ -146,3 +146,40 @@ TEST(SceneBodyPose, AColliderAddedLaterJoinsItsBody) {
     EXPECT_EQ(hit.collider, added);
     EXPECT_NEAR(hit.point.y, caja.position().y + 0.5f, 0.05f) << "it falls with the body, not left where it was added";
 }
+
+TEST(SceneBodyAuthoring, CorrectionsTheWorldMakesAreLoggedNamingTheObject) {
+    // Each fault the world quietly corrects, with what the log must say about it; a clean rig says nothing.
+    const json mesh = {{"type", "MeshCollider"}, {"layer", layers::kGround}, {"extent", {4, 4}}, {"cells", 2}};
+    json meshTrigger = mesh;
+    meshTrigger["isTrigger"] = true;
+    struct Case {
+        const char* name;
+        json object;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"clean", object("Caja", {0, 5, 0}, json::array({body(kMass, {}), box({1, 1, 1}, layers::kDefault)})), {}},
+        {"no mass", object("Caja", {0, 5, 0}, json::array({body(0, {}), box({1, 1, 1}, layers::kDefault)})),
+         {"Caja: RigidBody.mass 0", "not above 0"}},
+        {"negative mass", object("Caja", {0, 5, 0}, json::array({body(-3, {}), box({1, 1, 1}, layers::kDefault)})),
+         {"Caja: RigidBody.mass -3"}},
+        {"mesh on a moving body",
+         object("Caja", {0, 5, 0}, json::array({body(kMass, {}), box({1, 1, 1}, layers::kDefault)}),
+                json::array({object("Piso", {}, json::array({mesh}))})),
+         {"Caja/Piso: MeshCollider is switched off", "static body"}},
+        {"mesh trigger", object("Zona", {0, 5, 0}, json::array({meshTrigger})),
+         {"Zona: MeshCollider senses a 1 m box instead"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneWorld w;
+        std::string err;
+        ASSERT_TRUE(w.load(scene({c.object}), err)) << err;
+        w.step();
+        std::vector<std::string> lines = w.log().takeNew();
+        std::string all;
+        for (auto& l : lines) all += l + "\n";
+        if (c.says.empty()) EXPECT_EQ(all, "");
+        else EXPECT_EQ(lines.size(), 1u) << all;
+        for (auto& s : c.says) EXPECT_NE(all.find(s), std::string::npos) << s << " in: " << all;
+    }
+}

@@ -210,6 +210,7 @@ public:
     Registry& registry() { return platform_.registry(); }
     Scene& scene() { return *platform_.engine().scene(); }
     BulletPhysics& physics() { return *physics_; }
+    CaptureLog& log() { return platform_.log(); }
     GameObject* find(const std::string& path) { return scene().find(path); }
     template <class T> T* get(const std::string& path) {
         GameObject* o = find(path);

@@ -118,13 +118,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, SceneTriggerSwitchOff,
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SceneTriggers, ATriggerOnABodyRidesWithItAndSeesWhatItMeets) {
-    // A hitch-like sensor ahead of the truck's front meets a crate standing in its way.
+    // A hitch-like sensor on the truck's nose meets a crate standing in its way. It reaches back
+    // over the bumper and the cab's front (z 4.4 .. 4.7), so its own body is inside it all along.
     SceneWorld w;
     std::string err;
     TruckSetup setup;
     setup.cruise = 3;
     json camion = truck(setup);
-    camion["children"].push_back(zone("Sensor", {0, 1.6f, 5.5f}, {1.5f, 1, 1}));
+    camion["children"].push_back(zone("Sensor", {0, 1.6f, 5.0f}, {1.5f, 1, 1.2f}));
     json caja = object("Caja", {0, 1, 15}, json::array({body(200, {}), box({1, 2, 1}, layers::kDefault)}));
     ASSERT_TRUE(w.load(scene({ground(Ground::Box), camion, caja}), err)) << err;
     w.seconds(6);

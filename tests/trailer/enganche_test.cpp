@@ -91,25 +91,12 @@ TEST_F(EngancheTest, ReleaseRequestsLogEachTimeAndLeaveTheTrailerAttached) {
 
     inside(P::Enter);
     hitch()._SoltarTrailer();
-    comp<Button>("Camion/Interfaz/Soltar").click();  // the on-screen control
+    comp<Button>("Mando/Soltar").click();  // the on-screen control
     EXPECT_EQ(logged("DES - ENGANCHANDO"), 2);
     EXPECT_TRUE(trailer().bajarSoporte);
     EXPECT_TRUE(hitch().enganchado);
     EXPECT_EQ(joint().connectedBody, &truckBody());
     EXPECT_TRUE(locked());
-}
-
-TEST_F(EngancheTest, ACopiedTrucksReleaseButtonDrivesTheCopysOwnHitch) {
-    GameObject* copia = scene().instantiate(at("Camion"), {0, 0, 30}, Quat::identity());
-    scene().runStarts();
-    GameObject& quinta = *copia->findChild("Quinta");
-    physics().feed(quinta, P::Enter, comp<BoxCollider>("Remolque/Enganche"));
-    step();
-    ASSERT_TRUE(quinta.getComponent<Enganche>()->enganchado);
-    copia->findChild("Interfaz")->findChild("Soltar")->getComponent<Button>()->click();
-    EXPECT_EQ(logged("DES - ENGANCHANDO"), 1);
-    EXPECT_TRUE(trailer().bajarSoporte);
-    EXPECT_FALSE(hitch().enganchado);  // the original truck's hitch was never involved
 }
 
 // The legs go up after coupling; a release lowers them and lets go once they are down, and the
@@ -135,10 +122,9 @@ TEST_F(EngancheTest, LegsRiseOnCouplingAndReleaseTheTrailerOnceDown) {
         inside();
     }
     EXPECT_LT(legs(), 0);
+    // Let go of the truck and held where it stands, as a trailer waits at the start of a level.
     EXPECT_EQ(joint().connectedBody, nullptr);
-    EXPECT_EQ(joint().xMotion, JointMotion::Free);
-    EXPECT_EQ(joint().yMotion, JointMotion::Free);
-    EXPECT_EQ(joint().zMotion, JointMotion::Free);
+    EXPECT_TRUE(locked());
     EXPECT_EQ(logged("DES - ENGANCHADO"), 1);
 
     for (int i = 0; i < 5; ++i) inside();

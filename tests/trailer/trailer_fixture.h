@@ -1,21 +1,27 @@
 #pragma once
-// A truck with a hitch trigger and the test trailer, plus colliders with other tags. The truck
-// carries its own release button, bound to its hitch, so every spawned copy gets one of its own.
+// A truck with a hitch trigger and the test trailer, plus colliders with other tags, and the
+// cockpit's trailer controls: the release button and the four notices.
 #include <algorithm>
 
 #include "level/game_fixture.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
 #include "trailer/enganche.h"
+#include "trailer/mando_remolque.h"
 #include "trailer/remolque.h"
 
 inline const char* kTrailerScene = R"({"objects":[
   {"name":"Camion","tag":"Player","components":[{"type":"RigidBody","mass":12000}],"children":[
     {"name":"Quinta","position":[0,1.2,-2],"components":[
       {"type":"BoxCollider","isTrigger":true,"layer":4,"size":[1,0.5,1]},{"type":"Enganche"}]},
-    {"name":"Cuerpo","tag":"Cuerpo","components":[{"type":"BoxCollider","layer":2}]},
-    {"name":"Interfaz","components":[{"type":"Canvas"}],"children":[{"name":"Soltar","components":[
-      {"type":"Layout"},{"type":"Button","onClick":[{"target":"Camion/Quinta","component":"Enganche","op":"_SoltarTrailer"}]}]}]}]},
+    {"name":"Cuerpo","tag":"Cuerpo","components":[{"type":"BoxCollider","layer":2}]}]},
+  {"name":"Mando","components":[{"type":"AudioSource"},
+    {"type":"MandoRemolque","BotonSoltar":"Mando/Soltar","Avisos":["Mando/Enganchado","Mando/Bajando","Mando/Suelto","Mando/Detener"],
+     "Sonido":"Mando","SonidoEnganche":"enganche","SonidoSuelta":"suelta"}],"children":[
+    {"name":"Soltar","components":[{"type":"Layout"},
+      {"type":"Button","onClick":[{"target":"Mando","component":"MandoRemolque","op":"_SoltarTrailer"}]}]},
+    {"name":"Enganchado","shown":false},{"name":"Bajando","shown":false},{"name":"Suelto","shown":false},
+    {"name":"Detener","shown":false}]},
   {"template":"test/trailer_prueba","name":"Remolque","position":[0,0,-10],"children":[
     {"name":"Mayuscula","tag":"Enganche","components":[{"type":"BoxCollider"}]},
     {"name":"Jugador","tag":"Player","components":[{"type":"BoxCollider"}]}]}

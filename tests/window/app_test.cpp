@@ -1,7 +1,10 @@
 // The application service with a window, and the game's command line.
 #include <vector>
 
+#include "app/window_choice.h"
 #include "engine/app/launch_options.h"
+#include "engine/core/asset_dir.h"
+#include "support/temp_assets.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -65,6 +68,17 @@ TEST(LaunchOptions, ParsesTheCommandLine) {
         {"not a number", {"--frames", "10x"}, false, "10x"},
         {"zero frames", {"--frames", "0"}, false, "at least 1"},
         {"both stores", {"--prefs", "p.db", "--memory-prefs"}, false, "exclude"},
+        {"script and the rest", {"--script", "-", "--dt", "0.02", "--seed", "7", "--size", "320x200"}, true, ""},
+        {"size without x", {"--size", "320"}, false, "WIDTHxHEIGHT"},
+        {"size too small", {"--size", "8x8"}, false, "WIDTHxHEIGHT"},
+        {"size not a number", {"--size", "axb"}, false, "WIDTHxHEIGHT"},
+        {"dt out of range", {"--dt", "0"}, false, "--dt"},
+        {"seed not a number", {"--seed", "x"}, false, "--seed"},
+        {"a script takes its own screenshots", {"--script", "s.jsonl", "--screenshot", "a.png"}, false, "exclude"},
+        {"help", {"--help"}, true, ""},
+        {"a replay", {"--replay", "12"}, true, ""},
+        {"a replay of no level", {"--replay", "uno"}, false, "--replay needs a level number"},
+        {"a negative replay", {"--replay", "-1"}, false, "--replay needs a level number"},
     };
     for (const ArgsCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,6 +98,70 @@ TEST(LaunchOptions, ParsesTheCommandLine) {
     ASSERT_TRUE(parseLaunchOptions({}, d, error));
     EXPECT_EQ(d.scene, "Menu");
     EXPECT_EQ(d.frames, -1);
+    EXPECT_EQ(d.replay, -1);
+    ASSERT_TRUE(parseLaunchOptions({"--replay", "7"}, o, error));
+    EXPECT_EQ(o.replay, 7);
+    LaunchOptions s;
+    ASSERT_TRUE(parseLaunchOptions({"--script", "-", "--dt", "0.02", "--seed", "7", "--size", "320x200"}, s, error));
+    EXPECT_EQ(s.script, "-");
+    EXPECT_DOUBLE_EQ(s.dt, 0.02);
+    EXPECT_EQ(s.seed, 7u);
+    EXPECT_EQ(s.width, 320);
+    EXPECT_EQ(s.height, 200);
+}
+
+// The command line wins; a reproducible run ignores the save; a desktop start applies the stored
+// resolution (1 and 2, full screen, as choosing it did); anything else opens the default window.
+TEST(WindowChoiceTest, CommandLineThenTheStoredResolutionOnADesktop) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int stored;
+        bool desktop;
+        WindowChoice want;
+    } cases[] = {
+        {"nothing stored", {}, 0, true, {1280, 720, false, false}},
+        {"stored 1280x720", {}, 1, true, {1280, 720, true, true}},
+        {"stored 1920x1080", {}, 2, true, {1920, 1080, true, true}},
+        {"stored out of range", {}, 7, true, {1280, 720, false, false}},
+        {"not a desktop", {}, 2, false, {1280, 720, false, false}},
+        {"--size wins", {"--size", "800x600"}, 2, true, {800, 600, false, false}},
+        {"--size and --fullscreen", {"--size", "800x600", "--fullscreen"}, 2, true, {800, 600, true, false}},
+        {"--fullscreen alone covers the desktop", {"--fullscreen"}, 2, true, {1280, 720, true, false}},
+        {"a script run", {"--script", "-"}, 2, true, {1280, 720, false, false}},
+        {"a screenshot run", {"--screenshot", "a.png"}, 2, true, {1280, 720, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LaunchOptions o;
+        std::string error;
+        ASSERT_TRUE(parseLaunchOptions(c.args, o, error)) << error;
+        WindowChoice got = chooseWindow(o, c.stored, c.desktop);
+        EXPECT_EQ(got.width, c.want.width);
+        EXPECT_EQ(got.height, c.want.height);
+        EXPECT_EQ(got.fullScreen, c.want.fullScreen);
+        EXPECT_EQ(got.fromSave, c.want.fromSave);
+    }
+}
+
+TEST(AssetDirTest, AnExplicitPlaceIsUsedOrRefusedAndNeverSecondGuessed) {
+    TempAssets good;  // has a scenes folder
+    const std::string empty = good.dir() + "/scenes";  // has none of its own
+    unsetenv("RIGPARK_ASSETS");
+    std::string error;
+    EXPECT_EQ(locateAssets(good.dir(), "/nada", error), good.dir());
+    EXPECT_EQ(locateAssets(empty, good.dir(), error), "");
+    EXPECT_NE(error.find("given by --assets"), std::string::npos) << error;
+    setenv("RIGPARK_ASSETS", empty.c_str(), 1);
+    EXPECT_EQ(locateAssets("", good.dir(), error), "");
+    EXPECT_NE(error.find("given by RIGPARK_ASSETS"), std::string::npos) << error;
+    setenv("RIGPARK_ASSETS", good.dir().c_str(), 1);
+    EXPECT_EQ(locateAssets("", "/nada", error), good.dir());
+    unsetenv("RIGPARK_ASSETS");
+    // Nothing beside this test program: the build's own folder is the last resort.
+    EXPECT_EQ(locateAssets("", good.dir(), error), good.dir());
+    EXPECT_EQ(locateAssets("", "/nada", error), "");
+    EXPECT_NE(error.find("--assets DIR or RIGPARK_ASSETS"), std::string::npos) << error;
 }
 
 }  // namespace

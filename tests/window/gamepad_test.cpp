@@ -63,6 +63,32 @@ TEST(Gamepad, ButtonsMapToCommands) {
     }
 }
 
+TEST(Gamepad, MenuStepsAndPresses) {
+    struct Case {
+        SDL_GameControllerButton button;
+        bool MenuCommands::*flag;
+    };
+    const Case cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, &MenuCommands::up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, &MenuCommands::down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, &MenuCommands::left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, &MenuCommands::right},
+        {SDL_CONTROLLER_BUTTON_A, &MenuCommands::accept},       {SDL_CONTROLLER_BUTTON_B, &MenuCommands::back},
+        {SDL_CONTROLLER_BUTTON_START, nullptr},
+    };
+    bool MenuCommands::*all[] = {&MenuCommands::up,    &MenuCommands::down,   &MenuCommands::left,
+                                 &MenuCommands::right, &MenuCommands::accept, &MenuCommands::back};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.button));
+        GamepadFrame f;
+        f.wentDown = bit(c.button);
+        MenuCommands m = menuCommandsFrom(f);
+        for (auto flag : all) EXPECT_EQ(m.*flag, flag == c.flag);
+    }
+    // A held d-pad steps once, on the frame it went down.
+    GamepadFrame held;
+    held.dpadLeft = true;
+    EXPECT_FALSE(menuCommandsFrom(held).left);
+}
+
 TEST(Gamepad, PressesLastOneFrameButAxesStay) {
     Input in;
     GamepadFrame f{0.5f, 0, 1, false, false, bit(SDL_CONTROLLER_BUTTON_A)};

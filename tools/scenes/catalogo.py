@@ -60,3 +60,11 @@ def huella(camion, con_remolque):
         # deep), its own half size behind it.
         cola = camion["engancheZ"] - 0.85 + (r["cola"] - r["ojo"])
     return frente - cola, (frente + cola) / 2
+
+
+# Painted parts of every truck use these shared materials, so the garage and the driving scene paint
+# whichever truck is shown or driven (only one is, at a time).
+PAINT, RIM = "PinturaCamion", "RinCamion"
+
+# The garage's colour table; saved colour indexes point into it (entry 0 is the unpainted look).
+COLOURS = ["#e63946", "#1d6fb8", "#f4c430", "#2a9d8f", "#f4a261", "#f1faee", "#2b2d42", "#7b2cbf"]

@@ -3,10 +3,11 @@ import json
 import math
 import os
 
-from catalogo import CAMIONES, huella, remolque_de
+from catalogo import CAMIONES, COLOURS, PAINT, RIM, huella, remolque_de
+from controles import controls_window
 from niveles import ground, map_object, pieza
 from niveles_tabla import NIVELES, colocar
-from ui import bind, button, image, label, layout, obj, panel, trigger
+from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger
 from zona import ANCLAS, HOLGURAS, zona_para
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -89,7 +90,28 @@ def cockpit():
              "BotonPequeño": f"{MANDO}/MapaCerca", "BotonGrande": f"{MANDO}/MapaLejos",
              "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona"}],
             position=[0, 60, 0], rotation=[90, 0, 0]),
+        trailer_controls(),
     ], shown=False)
+
+
+def trailer_controls():
+    """The release button and the notices of the hitch; MandoRemolque shows each only when it applies."""
+    path = f"{MANDO}/Remolque"
+    notices = [("Enganchado", "Remolque enganchado", "#2a9d8f"), ("Bajando", "Bajando las patas...", "#e9c46a"),
+               ("Suelto", "Remolque soltado", "#2a9d8f"),
+               ("Detener", "Detén el camión para soltar el remolque", "#f4a261")]
+    return obj("Remolque", [
+        layout(stretch=((0, 0), (1, 1)), ray=False), {"type": "AudioSource"},
+        {"type": "MandoRemolque", "BotonSoltar": f"{path}/Soltar", "Avisos": [f"{path}/{n}" for n, _, _ in notices],
+         "Sonido": path, "SonidoEnganche": "enganche", "SonidoSuelta": "suelta"},
+    ], [
+        # Between the steering and the gear selector, clear of both.
+        obj("Soltar", [layout(-20, 48, 220, 64, anchor=(0.5, 0)), image("#264653cc"),
+                       button([bind(path, "MandoRemolque", "_SoltarTrailer")])],
+            [label("Texto", "Soltar remolque", 0, 0, 220, 56, 22, "#f1faee")], shown=False),
+        # Over the view, under the hold countdown, where no control lies.
+    ] + [panel(n, 0, -260, 560, 56, "#1d3557dd", [label("Texto", t, 0, 0, 540, 50, 26, c)], anchor=(0.5, 1),
+               shown=False, ray=False) for n, t, c in notices])
 
 
 def windows():
@@ -106,11 +128,14 @@ def windows():
         ]),
         panel("Tablero", 0, -150, 140, 140, "#1d3557dd", [label("Digito", "3", 0, 0, 140, 120, 96, "#f1faee")],
               anchor=(0.5, 1), shown=False, ray=False),
-        panel("MenuPausa", 0, 0, 460, 380, "#1d3557ee", [
-            label("Titulo", "Pausa", 0, 130, 400, 70, 48, "#f1faee"),
-            big_button("Continuar", "Seguir", 0, 40, "_Pausar"),
-            big_button("Reiniciar", "Reiniciar", 0, -45, "_Reiniciar", "#e9c46a"),
-            big_button("Menu", "Menú", 0, -130, "_Salir", "#e76f51"),
+        panel("MenuPausa", 0, 0, 460, 460, "#1d3557ee", [
+            label("Titulo", "Pausa", 0, 170, 400, 70, 48, "#f1faee"),
+            big_button("Continuar", "Seguir", 0, 80, "_Pausar"),
+            big_button("Reiniciar", "Reiniciar", 0, -5, "_Reiniciar", "#e9c46a"),
+            obj("VerControles", [layout(0, -90, 190, 70), image("#a8dadc"),
+                                 button([bind("Ajustes", "Ajustes", "_Activar", f"{UI}/VentanaControles")])],
+                [label("Texto", "Ver controles", 0, 0, 190, 60, 26, "#1d3557")]),
+            big_button("Menu", "Menú", 0, -175, "_Salir", "#e76f51"),
         ], shown=False),
         panel("VentanaFinal", 0, 0, 680, 460, "#1d3557ee", [
             # Each board carries its title and the ways on that only it offers: after a failure the
@@ -135,8 +160,10 @@ def windows():
                            button([bind("Ajustes", "Ajustes", "_Desactivar", f"{UI}/Tutorial")])],
                 [label("Texto", "Entendido", 0, 0, 200, 50, 28, "#f1faee")]),
         ], shown=False),
+        controls_window("VentanaControles", bind("Ajustes", "Ajustes", "_Desactivar", f"{UI}/VentanaControles")),
         panel("VentanaCarga", 0, 0, 0, 0, "#1d3557", [label("Texto", "Cargando...", 0, 0, 600, 80, 48, "#f1faee")],
               stretch=((0, 0), (1, 1))),
+        focus_frame(),
     ]
 
 
@@ -148,7 +175,8 @@ def level_content(i, lay):
         x, z, h = lay["remolque"]
         content.append(obj("PuntoRemolque", [
             {"type": "GeneraRemolque", "Remolque": [{"template": remolque_de(c)["plantilla"]} for c in CAMIONES]}],
-            position=[x, 0.3, z], rotation=[0, h, 0]))
+            # At this height the trailer stands level on its wheels and legs.
+            position=[x, 0.0, z], rotation=[0, h, 0]))
     if lay["cruce"]:
         ruta = lay["cruce"]
         content.append({"template": "coches/coche_cruce", "name": "CocheCruce",
@@ -168,6 +196,20 @@ def zone_point(i, lay):
     p["components"] = [{"type": "ZonaNivel", "ZonaParqueo": [
         {"template": zone_template(t, con_remolque, n["clase"], lay["ancla"])} for t in range(len(CAMIONES))]}]
     return obj(f"Zona {i}", children=[obj("Marca", children=[p])])
+
+
+def navigation():
+    """Keys and gamepad in the driving scene's windows; opening the pause window is the driver's."""
+    w = lambda v, principal, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
+                                           **({"Volver": f"{UI}/{volver}"} if volver else {})}
+    return {"type": "Navegacion", "Foco": f"{UI}/Foco", "_Ventana": [
+        # After a failure the next level is not offered; the focus then starts on the first way on.
+        w("VentanaFinal", "VentanaFinal/Completado/Siguiente"),
+        # Escape already resumes from pause through the driver's own key, so it is not bound here.
+        w("MenuPausa", "MenuPausa/Continuar"),
+        w("Tutorial", "Tutorial/Cerrar", "Tutorial/Cerrar"),
+        w("VentanaControles", "VentanaControles/Cerrar", "VentanaControles/Cerrar"),
+    ]}
 
 
 def levels():
@@ -217,7 +259,9 @@ def scene():
     img = lambda p: f"{MANDO}/{p}"
     return {"objects": [
         obj("Ajustes", [{"type": "Ajustes", "menu": False, "VentanaCarga": f"{UI}/VentanaCarga",
-                         "TutorialCamara": f"{UI}/Tutorial"}]),
+                         "TutorialCamara": f"{UI}/Tutorial"},
+                        # Paints the spawned truck in the colours the garage saved for it.
+                        {"type": "Personalizacion", "MaterialCuerpo": PAINT, "MaterialRin": RIM, "_Color": COLOURS}]),
         obj(E, [
             {"type": "Escenario", "Nivel": "Niveles", "VentanaCarga": f"{UI}/VentanaCarga", "VentanaMando": MANDO,
              "_Reproductor": "Musica", "nombreEscena": "Menu", "Boton": [f"{UI}/MenuPausa"]},
@@ -242,6 +286,8 @@ def scene():
              "TableroFallido": f"{UI}/VentanaFinal/Fallido", "TextoBonus": f"{UI}/VentanaFinal/Bonus",
              "bonus": [250, 50], "_Color": ["#2a9d8f", "#e9c46a", "#e63946", "#2a9d8f", "#e76f51"],
              "TiempoActual": f"{UI}/VentanaFinal/TiempoActual", "MejorTiempo": f"{UI}/VentanaFinal/MejorTiempo"},
+            # On from the first frame: every frame's delta belongs to the run it records or replays.
+            {"type": "Repeticion"},
         ], tag=E),
         obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400},
                            {"type": "Camara", "enabled": False}], tag="MainCamera", position=[0, 6, -52]),
@@ -257,7 +303,7 @@ def scene():
                           "castShadows": False}]),
         ]),
         ground(), zonas, inicio, niveles,
-        obj(UI, [{"type": "Canvas"}], [
+        obj(UI, [{"type": "Canvas"}, navigation()], [
             # The touch fields lie under every control, so a press on a control never turns the view.
             obj("Mirar", [layout(stretch=((0, 0), (1, 1))), {"type": "CampoTactil"}]),
             obj("Zoom", [layout(-60, -50, 110, 160, anchor=(1, 0.5)), image("#ffffff33", radius=20),

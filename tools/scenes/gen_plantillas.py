@@ -4,12 +4,13 @@ catalogue.
 Every truck has the same object layout, so the scene, the cameras and the garage find the same
 names on each: body colliders tagged "Cuerpo" on the rig layer (the chase camera's casts ignore
 them), "Frontal" and "Reversa" colliders at the two ends, the hitch trigger "Quinta", the centre of
-mass, the camera pivot, the sounds and the release button."""
+mass, the camera pivot and the sounds. The cockpit's trailer controls find the hitch on the spawned
+truck."""
 import json
 import os
 
-from catalogo import CAMIONES, LANZA, REMOLQUES
-from ui import bind, button, image, label, layout, obj
+from catalogo import CAMIONES, LANZA, PAINT, REMOLQUES, RIM
+from ui import obj
 
 RIG, TRIGGER = 2, 4
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "templates")
@@ -17,23 +18,27 @@ VIA = 1.05  # half track, metres
 ALTO_CHASIS = 1.15
 
 
-def box(name, pos, size, colour, tag=None, collide=True, shape="Box"):
+def box(name, pos, size, colour, tag=None, collide=True, shape="Box", material=None):
     comps = []
     if collide:
         comps.append({"type": "BoxCollider", "layer": RIG, "size": size})
     comps.append({"type": "MeshRenderer", "shape": shape, "size": size, "color": colour})
+    if material:
+        comps[-1]["sharedMaterial"] = material
     o = obj(name, comps, position=pos)
     if tag:
         o["tag"] = tag
     return o
 
 
-def visual(name, pos, size, colour, shape="Box"):
-    return obj(name, [{"type": "MeshRenderer", "shape": shape, "size": size, "color": colour, "castShadows": False}],
-               position=pos)
+def visual(name, pos, size, colour, shape="Box", material=None):
+    r = {"type": "MeshRenderer", "shape": shape, "size": size, "color": colour, "castShadows": False}
+    if material:
+        r["sharedMaterial"] = material
+    return obj(name, [r], position=pos)
 
 
-def wheels(prefix, zs, y_mount, radius=0.5):
+def wheels(prefix, zs, y_mount, radius=0.5, rim=None):
     """Physics wheels and their models, axle by axle, left then right (the order the drivetrain uses)."""
     physics, models = [], []
     i = 0
@@ -41,9 +46,12 @@ def wheels(prefix, zs, y_mount, radius=0.5):
         for x in (-VIA, VIA):
             physics.append(obj(f"{prefix}{i}", [{"type": "Wheel", "radius": radius, "mass": 90,
                                                  "suspensionDistance": 0.3}], position=[x, y_mount, z]))
+            # A painted rim just proud of the tyre on both faces, turning with the wheel.
+            hub = [obj("Rin", [{"type": "MeshRenderer", "shape": "Wheel", "size": [0.42, 1.1 * radius, 1.1 * radius],
+                                "color": "#c0c4cc", "sharedMaterial": rim, "castShadows": False}])] if rim else None
             models.append(obj(f"Modelo{prefix}{i}", [{"type": "MeshRenderer", "shape": "Wheel",
                                                       "size": [0.4, 2 * radius, 2 * radius], "color": "#1b1b1b"}],
-                              position=[x, radius, z]))
+                              hub, position=[x, radius, z]))
             i += 1
     return physics, models
 
@@ -55,7 +63,7 @@ def cabina(c, pintura):
     y = 1.25 + alto / 2
     cristal = "#a8dadc"
     return obj("Cabina", children=[
-        box("Cuerpo", [0, y, zc], [2.5, alto, largo], pintura, tag="Cuerpo"),
+        box("Cuerpo", [0, y, zc], [2.5, alto, largo], pintura, tag="Cuerpo", material=PAINT),
         visual("Parabrisas", [0, y + 0.5, z1 + 0.01], [2.2, 0.9, 0.04], cristal),
         visual("VentanaI", [-1.26, y + 0.5, z1 - 0.6], [0.04, 0.8, 0.9], cristal),
         visual("VentanaD", [1.26, y + 0.5, z1 - 0.6], [0.04, 0.8, 0.9], cristal),
@@ -70,7 +78,7 @@ def cabina(c, pintura):
 
 def camion(c):
     r = c["radio"]
-    ruedas, modelos = wheels("Rueda", c["ejes"], r + 0.25, r)
+    ruedas, modelos = wheels("Rueda", c["ejes"], r + 0.25, r, rim=RIM)
     pintura = c["pintura"]
     frente, cola = c["frente"], c["cola"]
     quinta = c["enganche"] != LANZA
@@ -95,7 +103,8 @@ def camion(c):
                           "#3a3a3a", tag="Cuerpo"))
         z0, z1 = c["caja"]
         partes.append(box("Caja", [0, 2.85, (z0 + z1) / 2], [2.55, 2.6, z1 - z0], "#f1faee", tag="Cuerpo"))
-        partes.append(visual("FranjaCaja", [0, 2.2, (z0 + z1) / 2], [2.57, 0.3, z1 - z0 + 0.02], pintura))
+        partes.append(visual("FranjaCaja", [0, 2.2, (z0 + z1) / 2], [2.57, 0.3, z1 - z0 + 0.02], pintura,
+                                    material=PAINT))
         partes.append(visual("PilotoI", [-1.0, 1.5, cola - 0.02], [0.3, 0.2, 0.04], "#d62828"))
         partes.append(visual("PilotoD", [1.0, 1.5, cola - 0.02], [0.3, 0.2, 0.04], "#d62828"))
         partes.append(box("Reversa", [0, 1.6, cola - 0.05], [2.0, 0.8, 0.2], "#2b2d42", tag="Reversa"))
@@ -108,11 +117,6 @@ def camion(c):
         obj("PivotCamara", tag="PivotCamara", position=[0, 2.6, (frente + cola) / 2]),
         obj("SonidoMotor", [{"type": "AudioSource", "clip": "motor", "loop": True}]),
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
-        obj("Interfaz", [{"type": "Canvas", "sortOrder": 1}], [
-            obj("Soltar", [layout(0, 48, 230, 64, anchor=(0.5, 0)), image("#264653cc"),
-                           button([bind("Quinta", "Enganche", "_SoltarTrailer")])],
-                [label("Texto", "Soltar remolque", 0, 0, 230, 56, 24, "#f1faee")]),
-        ]),
     ]
     numero = c["plantilla"].split("camion")[-1]
     return obj(f"Camion{numero}", [
@@ -124,6 +128,18 @@ def camion(c):
         {"type": "SonidoVehiculo", "RecursoAudio": "SonidoMotor", "RecursoReversa": "SonidoReversa",
          "SonidoEncendido": "arranque", "SonidoMotor": "motor", "Llave": "llave"},
     ], partes + ruedas + modelos, tag="Player")
+
+
+def legs(z, reach, half_width):
+    """The support legs: `Soporte` moves along its parent's up axis; at local height 0 (as authored,
+    the trailer standing) its feet are on the ground, and the leg routine raises it 0.4 m. `reach` is
+    the height of the frame above the ground where the legs hang, with the trailer standing level."""
+    leg = lambda name, x: visual(name, [x, -reach / 2, 0], [0.14, reach, 0.14], "#6c757d")
+    foot = lambda name, x: visual(name, [x, -reach + 0.03, 0], [0.3, 0.06, 0.3], "#495057")
+    return obj("Patas", children=[obj("Soporte", children=[
+        leg("PataI", -half_width), leg("PataD", half_width), foot("Pie", -half_width), foot("PieD", half_width),
+        visual("Travesano", [0, -reach * 0.6, 0], [2 * half_width, 0.08, 0.08], "#6c757d"),
+    ])], position=[0, reach, z])
 
 
 def remolque(t):
@@ -143,24 +159,24 @@ def remolque(t):
             box("Chasis", [0, 1.0, 0], [1.4, 0.3, 6.8], "#3a3a3a", tag="Remolque"),
             box("Lanza", [0, 0.9, 4.5], [0.25, 0.2, 2.0], "#3a3a3a", tag="Remolque"),
             box("Enganche", [0, 0.9, ojo], [0.3, 0.3, 0.3], "#e9c46a", tag="enganche"),
-            obj("Soporte", children=[visual("Pata", [0, -0.45, 0], [0.15, 0.9, 0.15], "#6c757d")],
-                position=[0, 0.9, 4.0]),
+            legs(z=3.0, reach=0.85, half_width=0.6),
         ]
         anchor = [0, 0.9, ojo]
     else:
         partes += [
             box("Enganche", [0, 1.3, ojo], [0.3, 0.3, 0.3], "#6c757d", tag="enganche"),
-            obj("Soporte", children=[visual("PataI", [-0.9, -0.7, 0], [0.15, 1.4, 0.15], "#6c757d"),
-                                     visual("PataD", [0.9, -0.7, 0], [0.15, 1.4, 0.15], "#6c757d")],
-                position=[0, 1.4, ojo - 1.5]),
+            legs(z=ojo - 1.5, reach=1.4, half_width=0.9),
         ]
         anchor = [0, 1.3, ojo]
     numero = t["plantilla"].split("remolque")[-1]
     return obj(f"Remolque{numero}", [
         {"type": "RigidBody", "mass": t["masa"], "linearDamping": 0.02, "angularDamping": 0.05},
+        # The swing stops short of the truck: the two bodies do not collide, so a jackknife past this
+        # would pass the trailer through the truck.
         {"type": "Joint", "anchor": anchor, "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
-         "angularXMotion": "Limited", "angularYMotion": "Free", "angularZMotion": "Limited"},
-        {"type": "Remolque", "Soporte": "Soporte", "CentroDeMasa": "CentroDeMasa",
+         "angularXMotion": "Limited", "angularYMotion": "Limited", "angularZMotion": "Limited",
+         "angularYLimit": 75 if lanza else 85},
+        {"type": "Remolque", "Soporte": "Patas/Soporte", "CentroDeMasa": "CentroDeMasa",
          "ColisionRueda": [r["name"] for r in ruedas], "ModeloRueda": [m["name"] for m in modelos]},
     ], partes + ruedas + modelos)
 

@@ -70,3 +70,14 @@ def panel(name, x, y, w, h, color, children=None, anchor=(0.5, 0.5), stretch=Non
     if not shown:
         o["shown"] = False
     return o
+
+
+def focus_frame():
+    """Four bars on the focused button's edges, drawn over it; moved there by the navigation."""
+    bar = lambda n, amin, amax, size: obj(n, [
+        {"type": "Layout", "anchorMin": amin, "anchorMax": amax, "pivot": [0.5, 0.5], "position": [0, 0],
+         "size": size, "raycastTarget": False}, image("#ffb703", radius=2)])
+    return obj("Foco", [layout(stretch=((0, 0), (1, 1)), ray=False)], [
+        bar("Arriba", [0, 1], [1, 1], [14, 6]), bar("Abajo", [0, 0], [1, 0], [14, 6]),
+        bar("Izquierda", [0, 0], [0, 1], [6, 14]), bar("Derecha", [1, 0], [1, 1], [6, 14]),
+    ], shown=False)

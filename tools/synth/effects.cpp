@@ -158,4 +158,35 @@ Buffer reverseBeeper(double seconds) {
     return out;
 }
 
+Buffer couplingClunk(double seconds) {
+    Rng rng(53);
+    Buffer out = silence(framesFor(seconds));
+    const double s = seconds;
+    // The hitch jaw meets the drawbar eye: a heavy knock with the steel ringing, then the latch
+    // snapping shut behind it.
+    mixAt(out, dampedSine(62, 0.06, 0.4), at(0.02 * s), 1.0, false);
+    mixAt(out, noiseBurst(rng, 900, 1.0, 0.015, 0.1), at(0.02 * s), 0.9, false);
+    mixAt(out, ping({1180, 1870, 2950, 4100}, 0.08, 0.5), at(0.02 * s), 0.35, false);
+    mixAt(out, noiseBurst(rng, 3400, 2.0, 0.003, 0.02), at(0.3 * s), 0.7, false);
+    mixAt(out, ping({2600, 3900}, 0.02, 0.1), at(0.3 * s), 0.3, false);
+    normalise(out, 0.8);
+    fadeEdges(out, 0.002, 0.05);
+    return out;
+}
+
+Buffer releaseHiss(double seconds) {
+    Rng rng(61);
+    Buffer out = silence(framesFor(seconds));
+    const double s = seconds;
+    // The latch lets go with a clack, the air line vents, and the trailer settles on its legs.
+    mixAt(out, noiseBurst(rng, 2500, 2.0, 0.004, 0.03), at(0.02 * s), 0.8, false);
+    mixAt(out, ping({1500, 2400}, 0.03, 0.15), at(0.02 * s), 0.3, false);
+    mixAt(out, noiseBurst(rng, 5200, 0.7, 0.25 * s, 0.6 * s), at(0.08 * s), 0.55, false);
+    mixAt(out, dampedSine(55, 0.05, 0.3), at(0.6 * s), 0.7, false);
+    mixAt(out, noiseBurst(rng, 700, 1.0, 0.02, 0.1), at(0.6 * s), 0.4, false);
+    normalise(out, 0.75);
+    fadeEdges(out, 0.002, 0.08);
+    return out;
+}
+
 }  // namespace synth

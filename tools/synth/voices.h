@@ -10,6 +10,8 @@ Buffer keyTurn(double seconds);        // key in, turn click, starter relay
 Buffer starterLoop(double seconds);    // starter motor cranking, loops
 Buffer engineLoop(double seconds);     // six-cylinder diesel at idle, loops; pitched 0.5..6 in play
 Buffer reverseBeeper(double seconds);  // half on, half off, loops
+Buffer couplingClunk(double seconds);  // hitch closing on a trailer's drawbar
+Buffer releaseHiss(double seconds);    // hitch letting go: clack, air vent, legs settling
 // style 0: lively chip tune, 1: mellow chip tune, 2: ambient pads and bells.
 Buffer music(double seconds, int style, unsigned seed);
 

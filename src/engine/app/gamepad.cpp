@@ -33,3 +33,14 @@ DriverCommands driverCommandsFrom(const GamepadFrame& f) {
     d.pause = down(f, SDL_CONTROLLER_BUTTON_START);
     return d;
 }
+
+MenuCommands menuCommandsFrom(const GamepadFrame& f) {
+    MenuCommands m;
+    m.up = down(f, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    m.down = down(f, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    m.left = down(f, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    m.right = down(f, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    m.accept = down(f, SDL_CONTROLLER_BUTTON_A);
+    m.back = down(f, SDL_CONTROLLER_BUTTON_B);
+    return m;
+}

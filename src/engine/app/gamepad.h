@@ -8,6 +8,7 @@
 //   X or left shoulder                  gear down
 //   B or back                           next camera
 //   start                               pause
+// In menus the d-pad moves the focus, A presses the focused button and B goes back.
 #include <cstdint>
 
 #include "platform/input.h"
@@ -25,3 +26,4 @@ inline constexpr float kStickDeadZone = 0.15f;
 inline constexpr float kTriggerDeadZone = 0.05f;
 
 DriverCommands driverCommandsFrom(const GamepadFrame& frame);
+MenuCommands menuCommandsFrom(const GamepadFrame& frame);

@@ -13,9 +13,10 @@ const char* const kLaunchUsage =
     "  --memory-prefs        keep the saved game in memory only\n"
     "  --assets DIR          the game's data (default: share/rigpark beside the program, or $RIGPARK_ASSETS)\n"
     "  --screenshot FILE     write a PNG after --frames frames (default 30), then exit\n"
-    "  --frames N            run N frames, then exit\n"
+    "  --frames N            run N frames of --dt each, then exit\n"
     "  --script FILE|-       play a script of JSON lines (the simulator's protocol) with the window\n"
-    "  --dt S                the fixed frame step while a script runs (default 1/60)\n"
+    "  --dt S                the fixed frame step of --script and --frames runs (default 1/60)\n"
+    "  --replay LEVEL        play the stored best run of that level\n"
     "  --seed N              the random seed (default 1)\n"
     "  --help, --version";
 
@@ -90,6 +91,14 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o, 
             }
         } else if (a == "--script") {
             if (!value(o.script)) return false;
+        } else if (a == "--replay") {
+            long n = -1;
+            if (!value(v)) return false;
+            if (!toLong(v, n) || n < 0 || n > 999) {
+                error = "--replay needs a level number, not \"" + v + "\"";
+                return false;
+            }
+            o.replay = int(n);
         } else if (a == "--dt") {
             if (!value(v)) return false;
             char* end = nullptr;

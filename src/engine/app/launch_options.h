@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::string assetsDir;   // empty: found next to the executable (see asset_dir.h)
     std::string script;      // a script file, "-" for standard input; empty: play
     double dt = 1.0 / 60.0;  // the fixed frame step while a script runs
+    int replay = -1;         // a level whose stored best run to play; -1: none
     std::uint64_t seed = 1;
     bool help = false;
     bool version = false;

@@ -244,6 +244,7 @@ void SdlWindow::pollGamepad(Engine& engine) {
     padFrame_.dpadRight = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     // While unfocused the controller drives nothing.
     engine.input().setDriver(focused_ ? driverCommandsFrom(padFrame_) : DriverCommands{true});
+    engine.input().setMenu(focused_ ? menuCommandsFrom(padFrame_) : MenuCommands{});
     padFrame_.wentDown = 0;
 }
 

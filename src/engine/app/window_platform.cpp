@@ -37,7 +37,7 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const WindowOptions& o,
     if (!p->audio_) {
         auto recording = std::make_unique<RecordingAudio>();
         std::string clips = o.assetsDir + "/audio/clips.json", clipError;
-        if (std::filesystem::exists(clips) && !recording->loadClipTable(clips, clipError)) p->log_.write(clipError);
+        if (std::error_code ec; std::filesystem::exists(clips, ec) && !recording->loadClipTable(clips, clipError)) p->log_.write(clipError);
         RecordingAudio::registerComponents(p->registry_);
         p->audio_ = std::move(recording);
     }

@@ -13,7 +13,7 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& o, const std::function
     else prefs_ = SqliteStore::open(o.prefsPath.empty() ? SqliteStore::defaultPath() : o.prefsPath, log_);
     if (!physics_) physics_ = std::make_unique<FakePhysics>();
     std::string clips = o.assetsDir + "/audio/clips.json";
-    if (std::filesystem::exists(clips)) audio_.loadClipTable(clips, setupError_);
+    if (std::error_code ec; std::filesystem::exists(clips, ec)) audio_.loadClipTable(clips, setupError_);
     registerPlatformComponents(registry_);
     RecordingAudio::registerComponents(registry_);
     physics_->registerComponents(registry_);

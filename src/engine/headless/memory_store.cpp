@@ -8,3 +8,18 @@ void MemoryStore::put(std::string_view key, Value value) {
     else
         it->second = value;
 }
+
+bool MemoryStore::getBytes(std::string_view key, std::vector<std::uint8_t>& out) {
+    const auto it = values_.find(key);
+    const auto* bytes = it == values_.end() ? nullptr : std::get_if<std::vector<std::uint8_t>>(&it->second);
+    if (!bytes) {
+        out.clear();
+        return false;
+    }
+    out = *bytes;
+    return true;
+}
+
+void MemoryStore::setBytes(std::string_view key, std::span<const std::uint8_t> bytes) {
+    put(key, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/prefs.h"
 
@@ -14,10 +15,12 @@ public:
     void setInt(std::string_view key, int value) override { put(key, value); }
     float getReal(std::string_view key) override { return read<float>(key); }
     void setReal(std::string_view key, float value) override { put(key, value); }
+    bool getBytes(std::string_view key, std::vector<std::uint8_t>& out) override;
+    void setBytes(std::string_view key, std::span<const std::uint8_t> bytes) override;
     void deleteAll() override { values_.clear(); }
 
 private:
-    using Value = std::variant<int, float>;
+    using Value = std::variant<int, float, std::vector<std::uint8_t>>;
 
     template <typename T>
     T read(std::string_view key) const {

@@ -1,11 +1,14 @@
 #include "engine/physics/bullet_components.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "common/interp.h"
 #include "common/rotation.h"
 #include "engine/physics/bullet_backend.h"
+#include "platform/log.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -21,6 +24,11 @@ float across(Vec3 v, int axis) {
 constexpr float kSwellWaveX = 0.05f;
 constexpr float kSwellWaveZ = 0.043f;
 constexpr int kMaxGridCells = 1000;
+
+std::string shortText(float f) {
+    char buf[32];
+    return {buf, std::to_chars(buf, buf + sizeof buf, f).ptr};
+}
 
 physics::JointMotion toCore(JointMotion m) {
     switch (m) {
@@ -109,6 +117,11 @@ physics::ColliderDesc BulletColliderPart::describe(Vec3 framePosition, Quat fram
     return d;
 }
 
+void BulletColliderPart::refused(const std::string& what) const {
+    const Collider& c = self();
+    c.services().log.write(c.gameObject().path() + ": " + c.type().name + " " + what);
+}
+
 void BulletColliderPart::bind(BulletRigidBody* body, int childIndex) {
     // A body that arrived after this collider takes it over from its static body.
     if (static_) {
@@ -148,6 +161,10 @@ void BulletColliderPart::createTrigger(BulletRigidBody* body) {
         frameRotation = body->gameObject().rotation();
     }
     physics::ColliderDesc c = describe(framePosition, frameRotation);
+    if (c.shape.type == physics::ShapeType::TriangleMesh) {
+        refused("senses a 1 m box instead: a trigger needs a convex shape");
+        c.shape = physics::Shape::box(Vec3::one());
+    }
     physics::TriggerDesc d;
     d.shape = std::move(c.shape);
     d.position = c.position;
@@ -259,9 +276,17 @@ physics::Body* BulletRigidBody::build() {
     d.linearDamping = linearDamping;
     d.angularDamping = angularDamping;
     d.colliders.reserve(parts.size());
+    if (!(mass > 0))
+        services().log.write(o.path() + ": RigidBody.mass " + shortText(mass) + " is not above 0; it weighs " +
+                             shortText(physics::kFallbackMass) + " kg instead");
+    bool haveMesh = false;
     for (BulletColliderPart* p : parts) {
         p->ensureId();
         d.colliders.push_back(p->describe(d.position, d.rotation));
+        const physics::ShapeType type = d.colliders.back().shape.type;
+        if (const char* why = physics::colliderRefusal(type, false, haveMesh))
+            p->refused(std::string("is switched off: ") + why);
+        haveMesh = haveMesh || type == physics::ShapeType::TriangleMesh;
     }
     core_ = physics_->world().createBody(std::move(d));
     for (std::size_t i = 0; i < parts.size(); ++i) parts[i]->bind(this, static_cast<int>(i));
@@ -278,7 +303,10 @@ void BulletRigidBody::adopt(BulletColliderPart& collider) {
     if (!core_) return;
     collider.ensureId();
     const GameObject& o = gameObject();
-    int index = core_->addCollider(collider.describe(o.position(), o.rotation()));
+    physics::ColliderDesc d = collider.describe(o.position(), o.rotation());
+    if (const char* why = physics::colliderRefusal(d.shape.type, false, false))
+        collider.refused(std::string("is switched off: ") + why);
+    int index = core_->addCollider(std::move(d));
     collider.bind(this, index);
     colliders_.resize(static_cast<std::size_t>(index) + 1, nullptr);
     colliders_[static_cast<std::size_t>(index)] = &collider;

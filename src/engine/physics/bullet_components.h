@@ -40,6 +40,8 @@ public:
 
     // Engine side.
     void bind(BulletRigidBody* body, int childIndex);
+    // Tells the log, naming the object, that the world will not use this collider as authored.
+    void refused(const std::string& what) const;
     void unbind();       // its body went away
     void carrierGone() { carrier_ = nullptr; }  // the core left the trigger volume where it was
     // Colliders inside this trigger now, as reported to the scene.

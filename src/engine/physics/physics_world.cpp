@@ -7,6 +7,7 @@
 
 #include "engine/physics/bullet_include.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/ray_query.h"
 #include "engine/physics/wheel.h"
 
 namespace physics {
@@ -15,13 +16,6 @@ using detail::toBt;
 using detail::toQuat;
 using detail::toVec;
 
-namespace detail {
-struct BodyAccess {
-    static std::uint32_t bodyLayers(const Body& b) { return b.layerBits_; }
-    static int meshIndex(const Body& b) { return b.meshCompoundIndex_; }
-    static int childOf(const Body& b, int compoundIndex) { return b.childFromCompound(compoundIndex); }
-};
-}  // namespace detail
 
 namespace {
 
@@ -131,55 +125,6 @@ void hashVector(std::uint64_t& h, const btVector3& v) {
     hashFloat(h, v.z());
 }
 
-class RayCallback final : public btCollisionWorld::RayResultCallback {
-public:
-    RayCallback(const CastFilter& filter, const btCollisionObject* ignore)
-        : filter_(filter), ignore_(ignore) {
-        m_collisionFilterGroup = kGroupDynamic;
-        m_collisionFilterMask = kMaskDynamic;
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj == ignore_) return false;
-        if (obj->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
-            if (!filter_.includeTriggers) return false;
-            const auto* t = static_cast<const Trigger*>(obj->getUserPointer());
-            return t && (filter_.layerMask & layerBit(t->layer()));
-        }
-        const auto* b = static_cast<const Body*>(obj->getUserPointer());
-        return b && b != filter_.ignore && (detail::BodyAccess::bodyLayers(*b) & filter_.layerMask) != 0;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int compoundIndex = -1;
-        const btCollisionObject* obj = r.m_collisionObject;
-        if (obj->getInternalType() == btCollisionObject::CO_RIGID_BODY) {
-            const auto* b = static_cast<const Body*>(obj->getUserPointer());
-            // A compound reports its convex child's index in the triangle slot; a mesh child keeps
-            // its own triangle information instead, and a body has at most one mesh child.
-            if (r.m_localShapeInfo)
-                compoundIndex = r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex
-                                                                      : detail::BodyAccess::meshIndex(*b);
-            int child = detail::BodyAccess::childOf(*b, compoundIndex);
-            if (child < 0 || !(filter_.layerMask & layerBit(b->collider(child).layer)))
-                return m_closestHitFraction;
-        }
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = obj;
-        compoundIndex_ = compoundIndex;
-        normal_ = normalInWorldSpace ? r.m_hitNormalLocal : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
-    }
-
-    int compoundIndex_ = -1;
-    btVector3 normal_{0, 0, 0};
-
-private:
-    const CastFilter& filter_;
-    const btCollisionObject* ignore_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -221,6 +166,13 @@ Shape Shape::mesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices
     return s;
 }
 
+const char* colliderRefusal(ShapeType type, bool staticBody, bool bodyHasMesh) {
+    if (type != ShapeType::TriangleMesh) return nullptr;
+    if (!staticBody) return "a triangle mesh collides only on a static body (no RigidBody above it)";
+    if (bodyHasMesh) return "a body carries at most one triangle mesh";
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Body
 
@@ -230,7 +182,7 @@ Body::Body(PhysicsWorld& world, BodyDesc desc)
       isStatic_(desc.isStatic),
       isKinematic_(!desc.isStatic && desc.isKinematic),
       canSleep_(desc.canSleep),
-      mass_(desc.mass > 0 ? desc.mass : 1.0f),
+      mass_(desc.mass > 0 ? desc.mass : kFallbackMass),
       com_(desc.isStatic ? Vec3{} : desc.centerOfMass) {
     bool haveMesh = false;
     children_.reserve(desc.colliders.size());
@@ -239,8 +191,7 @@ Body::Body(PhysicsWorld& world, BodyDesc desc)
         child.info = {c.userId, c.tag, c.layer, c.friction, c.enabled, c.position, c.rotation, c.shape.type};
         child.shape = std::move(c.shape);
         child.serial = world.nextSerial_++;
-        // Concave shapes only make sense on static bodies, and one per body keeps ray hits attributable.
-        if (child.shape.type == ShapeType::TriangleMesh && (!isStatic_ || haveMesh)) child.info.enabled = false;
+        if (colliderRefusal(child.shape.type, isStatic_, haveMesh)) child.info.enabled = false;
         if (child.shape.type == ShapeType::TriangleMesh && child.info.enabled) haveMesh = true;
         children_.push_back(std::move(child));
     }
@@ -501,7 +452,7 @@ int Body::addCollider(ColliderDesc c) {
     child.info = {c.userId, c.tag, c.layer, c.friction, c.enabled, c.position, c.rotation, c.shape.type};
     child.shape = std::move(c.shape);
     child.serial = world_->nextSerial_++;
-    if (child.shape.type == ShapeType::TriangleMesh && (!isStatic_ || meshCompoundIndex_ >= 0)) child.info.enabled = false;
+    if (colliderRefusal(child.shape.type, isStatic_, meshCompoundIndex_ >= 0)) child.info.enabled = false;
     buildChildShape(child);
     children_.push_back(std::move(child));
     rebuild();
@@ -511,7 +462,7 @@ int Body::addCollider(ColliderDesc c) {
 void Body::setColliderEnabled(int index, bool enabled) {
     Child& c = children_[static_cast<std::size_t>(index)];
     if (c.info.enabled == enabled) return;
-    if (enabled && c.info.type == ShapeType::TriangleMesh && (!isStatic_ || meshCompoundIndex_ >= 0)) return;
+    if (enabled && colliderRefusal(c.info.type, isStatic_, meshCompoundIndex_ >= 0)) return;
     c.info.enabled = enabled;
     rebuild();
 }
@@ -526,7 +477,7 @@ void Body::setColliderFriction(int index, float friction) {
 }
 void Body::setColliderShape(int index, Shape shape) {
     Child& c = children_[static_cast<std::size_t>(index)];
-    if (shape.type == ShapeType::TriangleMesh && !isStatic_) return;
+    if (colliderRefusal(shape.type, isStatic_, false)) return;
     c.shape = std::move(shape);
     c.info.type = c.shape.type;
     auto old = std::move(c.bt);  // the compound still points at it until rebuilt
@@ -709,6 +660,7 @@ void PhysicsWorld::destroyTrigger(Trigger* trigger) {
 void PhysicsWorld::step(float dt) {
     int n = std::max(1, static_cast<int>(std::lround(dt / kSubstep)));
     float h = dt / static_cast<float>(n);
+    stepSeconds_ = dt;
     for (int i = 0; i < n; ++i) substep(h);
     for (auto& b : bodies_) {
         b->pendingForce_ = {};
@@ -808,16 +760,13 @@ bool PhysicsWorld::castRaw(Vec3 from, Vec3 to, const CastFilter& filter, const b
                            RawHit& hit) const {
     btVector3 a = toBt(from), b = toBt(to);
     if ((b - a).length2() < 1e-12f) return false;
-    RayCallback cb(filter, ignore);
-    dynamics_->rayTest(a, b, cb);
-    if (!cb.hasHit()) return false;
-    hit.fraction = cb.m_closestHitFraction;
-    hit.point = toVec(a.lerp(b, cb.m_closestHitFraction));
-    btVector3 n = cb.normal_;
-    if (n.length2() > 1e-12f) n.normalize();
-    hit.normal = toVec(n);
-    hit.object = cb.m_collisionObject;
-    hit.compoundIndex = cb.compoundIndex_;
+    detail::RayResult r;
+    if (!detail::closestRayHit(*broadphase_, a, b, filter, ignore, r)) return false;
+    hit.fraction = r.fraction;
+    hit.point = toVec(a.lerp(b, r.fraction));
+    hit.normal = toVec(r.normal);
+    hit.object = r.object;
+    hit.compoundIndex = r.compoundIndex;
     return true;
 }
 

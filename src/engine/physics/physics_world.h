@@ -61,6 +61,13 @@ struct Shape {
     static Shape mesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices);
 };
 
+// The one rule for concave shapes: a triangle mesh collides only on a static body, and one per body
+// keeps ray hits attributable. Returns why a collider of `type` may not collide on such a body, or
+// null. The world switches a refused collider off; the component layer says so, naming the object.
+const char* colliderRefusal(ShapeType type, bool staticBody, bool bodyHasMesh);
+// Bodies need a mass above zero; a body given none weighs this much (and the component layer says so).
+inline constexpr float kFallbackMass = 1.0f;
+
 struct ColliderDesc {
     Shape shape;
     Vec3 position;  // body space
@@ -366,6 +373,7 @@ private:
     std::vector<TriggerEvent> events_;
     std::uint32_t nextSerial_ = 1;
     std::uint64_t steps_ = 0;
+    float stepSeconds_ = kGameStep;  // length of the step being taken
 };
 
 }  // namespace physics

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/physics/bullet_include.h"
+#include "engine/physics/ray_query.h"
 
 namespace physics {
 
@@ -24,6 +25,10 @@ constexpr float kHoldVelocityGain = 0.3f;
 constexpr float kHoldPositionGain = 0.05f;
 // Leaving the hold needs a clear margin over entering it, so a wheel near the threshold doesn't chatter.
 constexpr float kHoldReleaseFactor = 1.5f;
+// Slack around a suspension ray's gathered neighbourhood (m), and how far other bodies may move
+// into it during one game step (25 m/s).
+constexpr float kNearMargin = 0.05f;
+constexpr float kMoverMargin = 0.5f;
 
 float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 
@@ -65,14 +70,49 @@ float FrictionCurve::evaluate(float slip) const {
     return v * stiffness;
 }
 
-Wheel::Wheel(PhysicsWorld& world, Body& body, const WheelSettings& settings)
-    : world_(&world), body_(&body), settings_(settings) {
-    suspensionLength_ = settings_.suspensionDistance;
+float FrictionCurve::implicitSlip(float target, float gain, float denominator) const {
+    if (target <= 0) return 0;
+    if (gain <= 0 || denominator <= 0) return target;
+    // The same clamps as evaluate, in slip speed: s1 ends the rise, s2 starts the asymptote.
+    const float es = std::max(extremumSlip, 1e-4f);
+    const float as = std::max(asymptoteSlip, es + 1e-4f);
+    const float s1 = es * denominator, s2 = as * denominator;
+    auto residual = [&](float s) { return s - target + gain * evaluate(s / denominator); };
+    // Rise: g(s) = s - target + k (2 s / s1 - s² / s1²) grows monotonically; its smaller root, in a
+    // form that stays accurate when k is small.
+    if (target <= s1 || residual(s1) >= 0) {
+        const float k = gain * extremumValue * stiffness;
+        const float a = k / (s1 * s1), b = 1 + 2 * k / s1;
+        const float disc = std::max(0.0f, b * b - 4 * a * target);
+        return std::min(2 * target / (b + std::sqrt(disc)), target);
+    }
+    // Flat tail: g(s) = s - target + gain * asymptote.
+    const float flat = target - gain * asymptoteValue * stiffness;
+    const float fallEnd = std::min(s2, target);
+    if (residual(fallEnd) < 0) return std::max(flat, s2);
+    // The falling part is a cubic that need not be monotonic: bisect where it changes sign.
+    float lo = s1, hi = fallEnd;
+    for (int i = 0; i < 20 && hi - lo > 1e-5f * (1 + hi); ++i) {
+        const float mid = 0.5f * (lo + hi);
+        (residual(mid) > 0 ? hi : lo) = mid;
+    }
+    return hi;
 }
+
+Wheel::Wheel(PhysicsWorld& world, Body& body, const WheelSettings& settings)
+    : world_(&world), body_(&body), settings_(settings), near_(std::make_unique<detail::RayNeighbourhood>()) {
+    suspensionLength_ = settings_.suspensionDistance;
+    near_->triangles_.reserve(64);
+    near_->solids_.reserve(16);
+    near_->movers_.reserve(16);
+}
+
+Wheel::~Wheel() = default;
 
 void Wheel::setSettings(const WheelSettings& settings) {
     settings_ = settings;
     holding_ = false;
+    nearStep_ = ~std::uint64_t{0};
 }
 
 float Wheel::inertia() const {
@@ -110,10 +150,26 @@ void Wheel::cast() {
     mountWorld_ = toVec(mount);
     dirWorld_ = toVec(dir);
     float reach = settings_.suspensionDistance + settings_.radius;
+    const btVector3 end = mount + dir * reach;
+    if (nearStep_ != world_->steps_) {
+        // Far enough to cover the ray's travel over the rest of the step, with room for a swerve.
+        const btVector3 com = rb.getCenterOfMassPosition();
+        const float arm = std::max((mount - com).length(), (end - com).length());
+        const float travel = (rb.getLinearVelocity().length() + rb.getAngularVelocity().length() * arm) * world_->stepSeconds_;
+        CastFilter filter;
+        filter.layerMask = settings_.groundMask;
+        near_->gather(*world_->broadphase_, mount, end, 1.5f * travel + kNearMargin, kMoverMargin, filter, &rb);
+        nearStep_ = world_->steps_;
+    }
+    detail::RayResult r;
     PhysicsWorld::RawHit raw;
-    CastFilter filter;
-    filter.layerMask = settings_.groundMask;
-    if (!world_->castRaw(mountWorld_, toVec(mount + dir * reach), filter, &rb, raw)) {
+    if (near_->closestHit(mount, end, r)) {
+        raw.fraction = r.fraction;
+        raw.point = toVec(mount.lerp(end, r.fraction));
+        raw.normal = toVec(r.normal);
+        raw.object = r.object;
+        raw.compoundIndex = r.compoundIndex;
+    } else {
         grounded_ = false;
         suspensionLength_ = settings_.suspensionDistance;
         compression_ = 0;
@@ -125,7 +181,7 @@ void Wheel::cast() {
     suspensionLength_ = std::max(0.0f, distance - settings_.radius);
     compression_ = settings_.suspensionDistance - (distance - settings_.radius);
     CastHit ground;
-    world_->toCastHit(raw, mountWorld_, toVec(mount + dir * reach), ground);
+    world_->toCastHit(raw, mountWorld_, toVec(end), ground);
     hit_.point = raw.point;
     hit_.normal = raw.normal;
     if (dot(hit_.normal, dirWorld_) > 0) hit_.normal = -hit_.normal;
@@ -228,16 +284,9 @@ void Wheel::applyForces(float h, int groundedOnBody) {
         auto forceAt = [&](float slipSpeed) {
             return longitudinal * settings_.forwardFriction.evaluate(slipSpeed / slipDenominator);
         };
-        float lo = 0, hi = std::fabs(freeSlip);
-        for (int i = 0; i < 24 && hi > 0; ++i) {
-            float mid = 0.5f * (lo + hi);
-            if (mid - std::fabs(freeSlip) + forceAt(mid) * compliance > 0)
-                hi = mid;
-            else
-                lo = mid;
-        }
-        const float slipSpeed = sign(freeSlip) * hi;
-        fx = sign(freeSlip) * forceAt(hi);
+        const float slip = settings_.forwardFriction.implicitSlip(std::fabs(freeSlip), longitudinal * compliance, slipDenominator);
+        const float slipSpeed = sign(freeSlip) * slip;
+        fx = sign(freeSlip) * forceAt(slip);
         const float alpha = std::atan2(vy, slipDenominator);
         fy = -sign(alpha) * load * grip * settings_.sidewaysFriction.evaluate(alpha);
         intoEllipse(fx, fy, peakX, peakY);

@@ -2,11 +2,16 @@
 // Our wheel: a suspension ray from the mount, a spring-damper load, a slip-based tyre with two friction
 // curves, wheel spin, and a static hold at walking speeds so parked vehicles neither creep nor jitter.
 #include <cstdint>
+#include <memory>
 
 #include "common/vec.h"
 #include "engine/physics/physics_world.h"
 
 namespace physics {
+
+namespace detail {
+class RayNeighbourhood;
+}
 
 // Grip as a function of slip magnitude: rises to the extremum, then eases to the asymptote.
 struct FrictionCurve {
@@ -18,6 +23,10 @@ struct FrictionCurve {
     // Friction coefficient for a slip (ratio or angle in radians), the same for either sign.
     float evaluate(float slip) const;
     float peak() const { return extremumValue * stiffness; }
+    // The smallest s >= 0 with s + gain * evaluate(s / denominator) = target (target >= 0, gain >= 0):
+    // the slip speed left after a substep whose tyre force answers the slip it leaves. Closed form on
+    // the rising and flat parts of the curve, bisection only on the falling part.
+    float implicitSlip(float target, float gain, float denominator) const;
 };
 
 struct WheelSettings {
@@ -54,6 +63,7 @@ class Wheel {
 public:
     Wheel(const Wheel&) = delete;
     Wheel& operator=(const Wheel&) = delete;
+    ~Wheel();
 
     Body* body() const { return body_; }
     const WheelSettings& settings() const { return settings_; }
@@ -105,6 +115,9 @@ private:
     Vec3 dirWorld_;
     float groundFriction_ = 1;
     GroundHit hit_;
+    // What the suspension ray can meet this game step, gathered at its first cast of the step.
+    std::unique_ptr<detail::RayNeighbourhood> near_;
+    std::uint64_t nearStep_ = ~std::uint64_t{0};
 };
 
 }  // namespace physics

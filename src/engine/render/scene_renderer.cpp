@@ -43,7 +43,6 @@ SceneRenderer::~SceneRenderer() {
     releaseTargets();
     releaseShadowMap();
     if (meshVbo_) glDeleteBuffers(1, &meshVbo_);
-    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
@@ -90,7 +89,7 @@ bool SceneRenderer::init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glGenBuffers(1, &instanceVbo_);
+    instances_.create(GL_ARRAY_BUFFER);
     for (GLuint a = 2; a <= 8; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -318,18 +317,13 @@ void SceneRenderer::upload() {
     for (auto& shape : buckets_)
         for (auto& b : shape) stats_.instances += int(b.size());
     if (upload_.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    std::size_t bytes = upload_.size() * sizeof(Instance);
-    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    // Orphaning lets the driver keep drawing from last frame's storage.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), upload_.data());
+    uploadOffset_ = instances_.write(upload_.data(), upload_.size() * sizeof(Instance), sizeof(Instance));
 }
 
 void SceneRenderer::drawRange(const Range& r, int shape, bool shadowPass) {
     if (r.count == 0 || shapeCount_[std::size_t(shape)] == 0) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const std::size_t base = std::size_t(r.first) * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
+    const std::size_t base = uploadOffset_ + std::size_t(r.first) * sizeof(Instance);
     for (GLuint a = 0; a < 7; ++a)
         glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));

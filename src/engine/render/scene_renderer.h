@@ -22,6 +22,7 @@
 #include "engine/render/meshes.h"
 #include "engine/render/pose_smoother.h"
 #include "engine/render/quality.h"
+#include "engine/render/stream_buffer.h"
 #include "platform/rendering.h"
 
 struct RenderStats {
@@ -60,6 +61,8 @@ public:
     // Draws the scene into the window's framebuffer (width x height pixels); a null scene clears.
     void draw(Scene* scene, float alpha, int width, int height);
     const RenderStats& stats() const { return stats_; }
+    // Times the per-frame instance buffer got new storage (growth, or orphaning as its ring wraps).
+    long instanceStorageCalls() const { return instances_.storageCalls(); }
 
     // Unit vector towards the sun.
     static Vec3 toSun();
@@ -114,8 +117,9 @@ private:
     // The lit mesh program without and with shadows.
     std::array<GlProgram, 2> meshPrograms_;
     GlProgram shadowProgram_, skyProgram_;
-    GLuint vao_ = 0, skyVao_ = 0, meshVbo_ = 0, instanceVbo_ = 0;
-    std::size_t instanceCapacity_ = 0;
+    GLuint vao_ = 0, skyVao_ = 0, meshVbo_ = 0;
+    StreamBuffer instances_;
+    std::size_t uploadOffset_ = 0;  // where this frame's instances start in `instances_`
     std::array<int, kShapeSlots> shapeFirst_{}, shapeCount_{};
 
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;

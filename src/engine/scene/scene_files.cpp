@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "common/json_depth.h"
 #include "common/rotation.h"
 #include "engine/scene/field_ops.h"
 
@@ -19,6 +20,10 @@ std::optional<json> readJsonFile(const std::string& path, std::string& error) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    if (jsonNesting(ss.view(), kMaxFileNesting + 1) > kMaxFileNesting) {
+        error = path + ": nested deeper than " + std::to_string(kMaxFileNesting) + " levels";
+        return std::nullopt;
+    }
     json j = json::parse(ss.str(), nullptr, false);
     if (j.is_discarded()) {
         // Parse again with exceptions switched on only to learn where it broke.
@@ -461,13 +466,24 @@ struct SceneFiles::Build final : RefSink {
 SceneFiles::SceneFiles(const Registry& registry, std::string assetsDir, const Audio* audio)
     : registry_(registry), assets_(std::move(assetsDir)), audio_(audio) {}
 
+std::string SceneFiles::scenePath(std::string_view name) const {
+    return assets_ + "/scenes/" + std::string(name) + ".json";
+}
+
 std::string SceneFiles::templatePath(const std::string& name) const {
     return assets_ + "/templates/" + name + ".json";
 }
 
+bool SceneFiles::isAssetName(std::string_view name) {
+    // A name stays inside its folder: no parent steps, no absolute paths, nothing a file system
+    // refuses outright.
+    return !name.empty() && name.size() <= kMaxAssetName && name.find("..") == std::string_view::npos &&
+           name.front() != '/' && name.find('\0') == std::string_view::npos;
+}
+
 const json* SceneFiles::templateJson(const std::string& name, std::string& error) {
     if (auto it = templates_.find(name); it != templates_.end()) return &it->second;
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
+    if (!isAssetName(name)) {
         error = "not a template name";
         return nullptr;
     }
@@ -477,7 +493,11 @@ const json* SceneFiles::templateJson(const std::string& name, std::string& error
 }
 
 bool SceneFiles::loadScene(Scene& scene, std::string_view name, std::string& error) {
-    std::string file = assets_ + "/scenes/" + std::string(name) + ".json";
+    if (!isAssetName(name)) {
+        error = "\"" + std::string(name.substr(0, 80)) + "\" is not a scene name";
+        return false;
+    }
+    std::string file = scenePath(name);
     auto j = readJsonFile(file, error);
     if (!j) return false;
     return loadSceneJson(scene, *j, file, error);

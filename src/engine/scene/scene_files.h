@@ -38,6 +38,12 @@ public:
     // Drops the prototypes cached for a scene that is going away.
     void forget(const Scene& scene);
 
+    // Scene and template names are paths below their folder; anything reaching outside it (or too
+    // long for a file name) is refused before the file system sees it.
+    static constexpr std::size_t kMaxAssetName = 200;
+    static bool isAssetName(std::string_view name);
+    std::string scenePath(std::string_view name) const;
+
     const Registry& registry() const { return registry_; }
     const std::string& assetsDir() const { return assets_; }
 
@@ -53,5 +59,7 @@ private:
     std::map<std::pair<const Scene*, std::string>, GameObject*> prototypes_;
 };
 
+// Scene and template files nest a dozen levels; far deeper is a broken or hostile file.
+inline constexpr std::size_t kMaxFileNesting = 200;
 // Reads a JSON file; on failure the message names the file and the position.
 std::optional<nlohmann::json> readJsonFile(const std::string& path, std::string& error);

@@ -8,14 +8,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/json_depth.h"
 #include "engine/core/engine.h"
 #include "engine/headless/capture_log.h"
 #include "engine/scene/field_ops.h"
+#include "engine/scene/scene_files.h"
 #include "engine/ui/pointer_feed.h"
 
 using nlohmann::json;
 
 namespace {
+
+// A line's count of frames fits an int; far more would be a typing slip, not a run.
+constexpr double kMostFrames = 2147483647.0;
+// Commands nest a few levels at most (a binding argument inside "args").
+constexpr std::size_t kMaxLineNesting = 32;
 
 // Resolves object, component and binding references in a `set` value against the live scene.
 class ImmediateRefs final : public RefSink {
@@ -103,8 +110,9 @@ struct ScriptRunner::Command {
     bool (ScriptRunner::*run)(const json&);
 };
 
-ScriptRunner::ScriptRunner(ScriptHost& host, float dt, std::ostream& out, std::ostream& err)
-    : host_(host), engine_(host.engine()), out_(out), err_(err), dt_(dt) {}
+ScriptRunner::ScriptRunner(ScriptHost& host, float dt, std::ostream& out, std::ostream& err,
+                           std::vector<ExtraScriptCommand> extra)
+    : host_(host), engine_(host.engine()), out_(out), err_(err), dt_(dt), extra_(std::move(extra)) {}
 
 int ScriptRunner::run(std::istream& in) {
     std::string text;
@@ -112,6 +120,8 @@ int ScriptRunner::run(std::istream& in) {
         ++line_;
         auto first = text.find_first_not_of(" \t\r");
         if (first == std::string::npos) continue;
+        if (jsonNesting(text, kMaxLineNesting + 1) > kMaxLineNesting)
+            return fail("nested deeper than " + std::to_string(kMaxLineNesting) + " levels");
         json j = json::parse(text, nullptr, false);
         if (j.is_discarded()) return fail("bad JSON");
         if (!j.is_object()) return fail("expected a JSON object");
@@ -191,6 +201,23 @@ bool ScriptRunner::dispatch(const json& j) {
             if (cmd) return bad(std::string("one command per line, not \"") + cmd->key + "\" and \"" + c.key + "\"");
             cmd = &c;
         }
+    const ExtraScriptCommand* extra = nullptr;
+    for (auto& c : extra_)
+        if (j.contains(c.key)) {
+            if (cmd || extra)
+                return bad(std::string("one command per line, not \"") + (cmd ? cmd->key : extra->key.c_str()) +
+                           "\" and \"" + c.key + "\"");
+            extra = &c;
+        }
+    if (extra) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool ok = it.key() == extra->key;
+            for (const std::string& a : extra->allowed) ok = ok || it.key() == a;
+            if (!ok) return bad("unknown key \"" + it.key() + "\" for \"" + extra->key + "\"");
+        }
+        std::string error;
+        return extra->run(j, error) || bad(error);
+    }
     if (!cmd) return bad("no known command on this line");
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = it.key() == cmd->key;
@@ -203,8 +230,11 @@ bool ScriptRunner::dispatch(const json& j) {
 bool ScriptRunner::doScene(const json& j) {
     const json& v = j["scene"];
     if (!v.is_string()) return bad("\"scene\" must be a scene name");
-    const std::string file = engine_.files().assetsDir() + "/scenes/" + v.get<std::string>() + ".json";
-    if (!std::filesystem::is_regular_file(file)) return bad("no scene \"" + v.get<std::string>() + "\" (" + file + ")");
+    const std::string& name = v.get_ref<const std::string&>();
+    if (!SceneFiles::isAssetName(name)) return bad("\"" + name.substr(0, 80) + "\" is not a scene name");
+    const std::string file = engine_.files().scenePath(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return bad("no scene \"" + name + "\" (" + file + ")");
     pendingScene_ = v.get<std::string>();
     pendingSceneLine_ = line_;
     engine_.loadScene(pendingScene_);
@@ -213,13 +243,16 @@ bool ScriptRunner::doScene(const json& j) {
 
 bool ScriptRunner::doFrames(const json& j) {
     const json& v = j["frames"];
-    if (!v.is_number_integer() || v.get<long>() < 0) return bad("\"frames\" must be a whole number >= 0");
+    if (!v.is_number_integer() || v.get<double>() < 0 || v.get<double>() > kMostFrames)
+        return bad("\"frames\" must be a whole number from 0 to " + std::to_string(long(kMostFrames)));
     return frames(v.get<long>());
 }
 
 bool ScriptRunner::doSeconds(const json& j) {
     const json& v = j["seconds"];
-    if (!v.is_number() || v.get<double>() < 0) return bad("\"seconds\" must be a number >= 0");
+    const double most = kMostFrames * double(dt_);
+    if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= most))
+        return bad("\"seconds\" must be a number from 0 to " + std::to_string(std::lround(most)));
     return frames(std::lround(v.get<double>() / dt_));
 }
 
@@ -332,8 +365,15 @@ bool ScriptRunner::doSet(const json& j) {
     if (!j.contains("value")) return bad("\"set\" needs a \"value\"");
     ImmediateRefs refs(*engine_.scene(), host_.registry());
     std::string err;
+    const json before = fieldops::toJson(f->type, f->address(c));
+    const bool heldBefore = c->fieldFault().empty();
     if (!fieldops::fromJson(f->type, f->address(c), j["value"], refs, host_.audio(), err))
         return bad(c->type().name + "." + name + ": " + err);
+    if (std::string fault = c->fieldFault(); heldBefore && !fault.empty()) {
+        // What ran before still runs; the component never sees the broken value.
+        fieldops::fromJson(f->type, f->address(c), before, refs, host_.audio(), err);
+        return bad(c->type().name + "." + name + " refused on \"" + o->path() + "\": " + fault);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // JSON line out per query. The command table and its handlers live here once; a host supplies what
 // differs (how a frame runs, where pointers enter, screenshots and the window's size), so every line
 // behaves the same in both.
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -39,9 +40,18 @@ public:
     virtual bool stopRequested() const { return false; }
 };
 
+// A line the game adds to the protocol (the engine knows none of the game's own): `run` returns
+// false with a message for a bad line; it may print nothing.
+struct ExtraScriptCommand {
+    std::string key;
+    std::vector<std::string> allowed;  // besides the key itself
+    std::function<bool(const nlohmann::json& line, std::string& error)> run;
+};
+
 class ScriptRunner {
 public:
-    ScriptRunner(ScriptHost& host, float dt, std::ostream& out, std::ostream& err);
+    ScriptRunner(ScriptHost& host, float dt, std::ostream& out, std::ostream& err,
+                 std::vector<ExtraScriptCommand> extra = {});
     // Exit status: 0 after the last line, 2 after a bad one (the message names its line).
     int run(std::istream& in);
 
@@ -96,4 +106,5 @@ private:
     std::string pendingScene_;
     int pendingSceneLine_ = 0;
     std::map<std::string, int> pressed_;  // widget path -> the touch id pressing it
+    std::vector<ExtraScriptCommand> extra_;
 };

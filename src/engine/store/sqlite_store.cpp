@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sched.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -29,7 +30,7 @@ namespace {
 // Marks the file as ours, so a foreign database found at the path is set aside instead of written into.
 constexpr int kApplicationId = 0x52506b31;
 constexpr int kSchemaVersion = 1;
-// kind: 1 int, 2 real. `value` has no declared type, so SQLite keeps exactly what was bound; a NULL real is
+// kind: 1 int, 2 real, 3 bytes. `value` has no declared type, so SQLite keeps exactly what was bound; a NULL real is
 // NaN, which SQLite cannot store. Keys are blobs: byte-exact like std::string, with no UTF-8 rules to trip.
 constexpr char kCreateTable[] =
     "CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
@@ -322,7 +323,8 @@ SqliteStore::~SqliteStore() {
         const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         if (rc != SQLITE_OK) fail("checkpoint on close", rc, nullptr);
     }
-    for (sqlite3_stmt* stmt : {getInt_, getReal_, setInt_, setReal_, deleteAll_}) sqlite3_finalize(stmt);
+    for (sqlite3_stmt* stmt : {getInt_, getReal_, setInt_, setReal_, getBytes_, setBytes_, deleteAll_})
+        sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
 }
 
@@ -347,7 +349,18 @@ std::unique_ptr<SqliteStore> SqliteStore::openInMemory(Log& log) {
     return store;
 }
 
+namespace {
+// A file-size limit (ulimit -f) kills the process on the first write past it unless the signal is
+// ignored; ignored, the write fails with EFBIG and is handled like a full disk: logged, not applied,
+// the file left as it was. A handler someone else installed stays.
+void surviveFileSizeLimit() {
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) signal(SIGXFSZ, SIG_IGN);
+}
+}  // namespace
+
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log) {
+    surviveFileSizeLimit();
     try {
         // With URIs enabled (as in Debian's SQLite) a relative "file:..." would be parsed as one.
         const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
@@ -422,6 +435,8 @@ bool SqliteStore::prepareStatements() {
         {&getReal_, "SELECT value FROM prefs WHERE key = ?1 AND kind = 2"},
         {&setInt_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, 1, ?2)"},
         {&setReal_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, 2, ?2)"},
+        {&getBytes_, "SELECT value FROM prefs WHERE key = ?1 AND kind = 3"},
+        {&setBytes_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, 3, ?2)"},
         {&deleteAll_, "DELETE FROM prefs"},
     };
     for (const auto& s : all)
@@ -483,37 +498,47 @@ int SqliteStore::step(sqlite3_stmt* stmt) {
     }
 }
 
-void SqliteStore::fail(std::string_view what, int rc, const std::string_view* key) {
+void SqliteStore::fail(std::string_view what, int rc, const std::string_view* key, std::string_view cause) {
+    std::string line;
+    line += what;
+    if (key) line += " '" + printable(*key) + "'";
+    line += " failed: ";
+    line += sqlite3_errstr(rc);
+    // The connection's message is richer, but only when it belongs to this failure.
+    const std::string_view detail = sqlite3_errmsg(db_);
+    if (sqlite3_extended_errcode(db_) == rc && detail != sqlite3_errstr(rc))
+        line += " (" + std::string(detail) + ")";
+    line += cause;
+    report(line);
+}
+
+void SqliteStore::report(const std::string& what) {
     if (failureLines_ > kMaxFailureLines) return;
-    std::string line = "prefs: ";
-    if (++failureLines_ > kMaxFailureLines) {
-        line += "further failures are not logged until the next checkpoint";
-    } else {
-        line += what;
-        if (key) line += " '" + printable(*key) + "'";
-        line += " failed: ";
-        line += sqlite3_errstr(rc);
-        // The connection's message is richer, but only when it belongs to this failure.
-        const std::string_view detail = sqlite3_errmsg(db_);
-        if (sqlite3_extended_errcode(db_) == rc && detail != sqlite3_errstr(rc))
-            line += " (" + std::string(detail) + ")";
-    }
-    log_.write(line);
+    if (++failureLines_ > kMaxFailureLines) log_.write("prefs: further failures are not logged until the next checkpoint");
+    else log_.write("prefs: " + what);
 }
 
 void SqliteStore::write(sqlite3_stmt* stmt, std::string_view what, const std::string_view* key) {
+    errno = 0;
     const int rc = step(stmt);
+    // SQLite reports a write past the file-size limit as a plain I/O error; errno still tells.
+    const bool sizeLimit = (rc & 0xff) == SQLITE_IOERR && errno == EFBIG;
     sqlite3_reset(stmt);
-    if (rc != SQLITE_DONE) fail(what, rc, key);
+    if (rc != SQLITE_DONE) fail(what, rc, key, sizeLimit ? " (the file size limit is reached)" : "");
 }
 
 int SqliteStore::getInt(std::string_view key) {
     bindKey(getInt_, key);
     const int rc = step(getInt_);
     int value = 0;
-    if (rc == SQLITE_ROW)
-        value = sqlite3_column_int(getInt_, 0);
-    else if (rc != SQLITE_DONE)
+    if (rc == SQLITE_ROW) {
+        // The file may come from anywhere; a value beyond 32 bits reads like an absent key.
+        const sqlite3_int64 stored = sqlite3_column_int64(getInt_, 0);
+        if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max())
+            value = static_cast<int>(stored);
+        else
+            report("'" + printable(key) + "' holds " + std::to_string(stored) + ", beyond a whole number's range; reading 0");
+    } else if (rc != SQLITE_DONE)
         fail("reading", rc, &key);
     sqlite3_reset(getInt_);  // ends the read transaction, which would otherwise pin the WAL
     return value;
@@ -523,11 +548,15 @@ float SqliteStore::getReal(std::string_view key) {
     bindKey(getReal_, key);
     const int rc = step(getReal_);
     float value = 0;
-    if (rc == SQLITE_ROW)
-        value = sqlite3_column_type(getReal_, 0) == SQLITE_NULL
-                    ? std::numeric_limits<float>::quiet_NaN()
-                    : static_cast<float>(sqlite3_column_double(getReal_, 0));
-    else if (rc != SQLITE_DONE)
+    if (rc == SQLITE_ROW) {
+        const double stored = sqlite3_column_double(getReal_, 0);
+        if (sqlite3_column_type(getReal_, 0) == SQLITE_NULL)
+            value = std::numeric_limits<float>::quiet_NaN();
+        else if (std::isinf(stored) || std::fabs(stored) <= std::numeric_limits<float>::max())
+            value = static_cast<float>(stored);
+        else
+            report("'" + printable(key) + "' holds " + std::to_string(stored) + ", beyond a real's range; reading 0");
+    } else if (rc != SQLITE_DONE)
         fail("reading", rc, &key);
     sqlite3_reset(getReal_);
     return value;
@@ -546,6 +575,31 @@ void SqliteStore::setReal(std::string_view key, float value) {
     else
         sqlite3_bind_double(setReal_, 2, value);
     write(setReal_, "writing", &key);
+}
+
+bool SqliteStore::getBytes(std::string_view key, std::vector<std::uint8_t>& out) {
+    out.clear();
+    bindKey(getBytes_, key);
+    const int rc = step(getBytes_);
+    bool found = false;
+    if (rc == SQLITE_ROW && sqlite3_column_type(getBytes_, 0) == SQLITE_BLOB) {
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(getBytes_, 0));
+        const int n = sqlite3_column_bytes(getBytes_, 0);
+        if (data && n > 0) out.assign(data, data + n);
+        found = true;
+    } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        fail("reading", rc, &key);
+    }
+    sqlite3_reset(getBytes_);
+    return found;
+}
+
+void SqliteStore::setBytes(std::string_view key, std::span<const std::uint8_t> bytes) {
+    bindKey(setBytes_, key);
+    // A zero-length blob still needs a non-null pointer to be a blob rather than NULL.
+    static const std::uint8_t kNone = 0;
+    sqlite3_bind_blob64(setBytes_, 2, bytes.empty() ? &kNone : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    write(setBytes_, "writing", &key);
 }
 
 void SqliteStore::deleteAll() { write(deleteAll_, "deleting all keys", nullptr); }

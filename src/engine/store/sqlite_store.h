@@ -32,6 +32,8 @@ public:
     void setInt(std::string_view key, int value) override;
     float getReal(std::string_view key) override;
     void setReal(std::string_view key, float value) override;
+    bool getBytes(std::string_view key, std::vector<std::uint8_t>& out) override;
+    void setBytes(std::string_view key, std::span<const std::uint8_t> bytes) override;
     void deleteAll() override;
     // Folds the WAL into the database and truncates it; may wait for a checkpoint running in the background.
     void checkpoint() override;
@@ -51,7 +53,9 @@ private:
     void startBackground(const std::string& path);
     int step(sqlite3_stmt* stmt);
     void write(sqlite3_stmt* stmt, std::string_view what, const std::string_view* key);
-    void fail(std::string_view what, int rc, const std::string_view* key);
+    void fail(std::string_view what, int rc, const std::string_view* key, std::string_view cause = {});
+    // One line to the log, within the allowance that keeps a broken disk from flooding it.
+    void report(const std::string& what);
     static int onWalCommit(void* self, sqlite3* db, const char* schema, int frames);
 
     sqlite3* db_ = nullptr;
@@ -61,6 +65,8 @@ private:
     sqlite3_stmt* getReal_ = nullptr;
     sqlite3_stmt* setInt_ = nullptr;
     sqlite3_stmt* setReal_ = nullptr;
+    sqlite3_stmt* getBytes_ = nullptr;
+    sqlite3_stmt* setBytes_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::unique_ptr<Background> background_;
     int walFrames_ = 0;

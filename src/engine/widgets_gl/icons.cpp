@@ -167,6 +167,19 @@ float music(Vec2 p) {
     return unite(d, polygon(p, beam));
 }
 
+// A drop of paint: the garage paints the body.
+float paint(Vec2 p) {
+    const Vec2 tip[3] = {{-0.5f, -0.08f}, {0, 0.82f}, {0.5f, -0.08f}};
+    return unite(circle(p, {0, -0.28f}, 0.52f), polygon(p, tip) - 0.02f);
+}
+
+// A rim with five spokes: the garage paints the rims.
+float rim(Vec2 p) {
+    float d = unite(ring(p, {0, 0}, 0.7f, 0.12f), circle(p, {0, 0}, 0.2f));
+    for (int i = 0; i < 5; ++i) d = unite(d, segment(p, {0, 0}, dir(90 + 72.0f * float(i)) * 0.64f, 0.08f));
+    return d;
+}
+
 constexpr IconInfo kIcons[] = {
     {"arrow_left", {"izquierda", nullptr}, arrowLeft},
     {"arrow_right", {"derecha", nullptr}, arrowRight},
@@ -191,6 +204,8 @@ constexpr IconInfo kIcons[] = {
     {"check", {nullptr, nullptr}, check},
     {"close", {"cerrar", nullptr}, closeIcon},
     {"music", {"musica", nullptr}, music},
+    {"paint", {"pintura", nullptr}, paint},
+    {"rim", {"rin", nullptr}, rim},
 };
 
 }  // namespace

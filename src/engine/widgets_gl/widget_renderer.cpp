@@ -65,10 +65,18 @@ WidgetRenderer::WidgetRenderer() {
 }
 
 WidgetRenderer::~WidgetRenderer() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (texture_) glDeleteTextures(1, &texture_);
+}
+
+// The frame's quads start `at` bytes into the vertex stream (with the stream bound).
+void WidgetRenderer::pointAttributesAt(std::size_t at) {
+    auto field = [&](std::size_t offset) { return reinterpret_cast<const void*>(at + offset); };
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), field(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), field(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), field(offsetof(Vertex, r)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), field(offsetof(Vertex, kind)));
 }
 
 bool WidgetRenderer::init(const std::string& fontPath, std::string& error, std::string& fontError) {
@@ -86,19 +94,12 @@ bool WidgetRenderer::init(const std::string& fontPath, std::string& error, std::
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
+    vertexStream_.create(GL_ARRAY_BUFFER);
     glGenBuffers(1, &ibo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexStream_.id());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, kind)));
+    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+    pointAttributesAt(0);
     glBindVertexArray(0);
     program_.use();
     glUniform1i(program_.uniform("uAtlas"), 0);
@@ -221,11 +222,7 @@ void WidgetRenderer::draw(Scene* scene, int width, int height) {
     if (quads == 0) return;
 
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > vboCapacity_) vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+    pointAttributesAt(vertexStream_.write(vertices_.data(), vertices_.size() * sizeof(Vertex), sizeof(Vertex)));
     if (quads > indexQuads_) {
         // Indices only ever grow; they are the same two triangles per quad.
         int n = std::max(quads, indexQuads_ * 2);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/gl_program.h"
+#include "engine/render/stream_buffer.h"
 #include "engine/widgets_gl/sdf_atlas.h"
 #include "engine/widgets_gl/text_layout.h"
 #include "platform/widgets.h"
@@ -30,6 +31,8 @@ public:
 
     const SdfAtlas& atlas() const { return atlas_; }
     int quadsLastFrame() const { return quadsLastFrame_; }
+    // Times the per-frame vertex buffer got new storage (growth, or orphaning as its ring wraps).
+    long vertexStorageCalls() const { return vertexStream_.storageCalls(); }
 
 private:
     struct Vertex {
@@ -53,8 +56,9 @@ private:
     void text(const Text& t, Rect r, float dim, float scale);
 
     GlProgram program_;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, texture_ = 0;
-    std::size_t vboCapacity_ = 0;
+    GLuint vao_ = 0, ibo_ = 0, texture_ = 0;
+    StreamBuffer vertexStream_;
+    void pointAttributesAt(std::size_t at);
     int indexQuads_ = 0;
     SdfAtlas atlas_;
     TextLayout layout_;

@@ -1,0 +1,5 @@
+#include "app/register_subsystems.h"
+#include "engine/scene/registry.h"
+#include "replay/repeticion.h"
+
+void registerReplayComponents(Registry& r) { r.add<Repeticion>(); }

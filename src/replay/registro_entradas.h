@@ -1,0 +1,106 @@
+#pragma once
+// The input log of one run of a level: for every rendered frame its game delta, the steering
+// command and the cockpit events (pedals, arrows, gears, ignition, trailer) in the order they came,
+// plus a sheet of what else shapes the run. Replays play it back and the ghost drives it; both
+// read this one format.
+//
+// Frames are byte codes, most of them one byte: a run of up to 64 unchanged frames is one byte, a
+// changed delta or steering value five. Recording appends into storage reserved up front, so a
+// frame never allocates; a full log stops recording rather than grow.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/vec.h"
+
+enum class EventoEntrada : std::uint8_t {
+    Encendido,
+    Acelerador,
+    SueltaAcelerador,
+    FrenoPisado,
+    FrenoSuelto,
+    FlechaIzquierda,
+    FlechaDerecha,
+    SoltarFlecha,
+    MarchaArriba,
+    MarchaAbajo,
+    SoltarTrailer,
+    Cuantos
+};
+
+// What shapes a run besides the inputs, and how it ended.
+struct FichaRecorrido {
+    std::string build;  // buildId() of the build that recorded it
+    int nivel = 0, vehiculo = 0, trailer = 0, control = 0, marcha = 0;
+    float minuto = 0, segundo = 0;  // the stopwatch at the finish
+    Vec3 posicionFinal;             // the truck at the finish
+    Quat rotacionFinal;
+    long cuadros = 0;
+};
+
+// One frame as read back.
+struct CuadroRecorrido {
+    static constexpr int kMaxEventos = 16;
+    float delta = 0;
+    float volante = 0;
+    int eventos = 0;
+    std::array<EventoEntrada, kMaxEventos> evento{};
+};
+
+class RegistroEntradas {
+public:
+    // Clears the log and reserves room for `bytes`; recording past it stops (lleno()).
+    void empezar(std::size_t bytes);
+    // Into the frame being recorded; at most CuadroRecorrido::kMaxEventos per frame are kept.
+    void evento(EventoEntrada e);
+    // The steering command the frame drove with.
+    void volante(float v);
+    // Ends the frame being recorded, which ran with game delta `delta`.
+    void cerrarCuadro(float delta);
+
+    bool lleno() const { return lleno_; }
+    long cuadros() const { return cuadros_; }
+    std::span<const std::uint8_t> bytes() const { return datos_; }
+    std::size_t capacidad() const { return datos_.capacity(); }
+
+    // Takes an already validated log (from leerRecorrido).
+    void adoptar(std::vector<std::uint8_t> datos, long cuadros);
+
+    // Reads the frames back in order.
+    class Lector {
+    public:
+        explicit Lector(std::span<const std::uint8_t> datos) : datos_(datos) {}
+        // False at the end of the log, or at a damaged byte (then danado() is true).
+        bool siguiente(CuadroRecorrido& c);
+        bool danado() const { return danado_; }
+
+    private:
+        std::span<const std::uint8_t> datos_;
+        std::size_t pos_ = 0;
+        int repetir_ = 0;  // frames still due from the last run code
+        float delta_ = 0, volante_ = 0;
+        bool danado_ = false;
+    };
+    Lector lector() const { return Lector(datos_); }
+
+private:
+    bool cabe(std::size_t n);
+    void byte(std::uint8_t b) { datos_.push_back(b); }
+    void real(float v);
+
+    std::vector<std::uint8_t> datos_;
+    std::array<EventoEntrada, CuadroRecorrido::kMaxEventos> pendientes_{};
+    int nPendientes_ = 0;
+    float volanteCuadro_ = 0, volantePrevio_ = 0, deltaPrevio_ = 0;
+    long ultimaRepeticion_ = -1;  // index of the last byte when it is a run code
+    long cuadros_ = 0;
+    bool lleno_ = false;
+};
+
+// A stored run: the sheet and the log, with a checksum over both.
+std::vector<std::uint8_t> guardarRecorrido(const FichaRecorrido& ficha, const RegistroEntradas& registro);
+// False, with a reason, for a damaged run or one from another build (`build` is this one's).
+bool leerRecorrido(std::span<const std::uint8_t> bytes, std::string_view build, FichaRecorrido& ficha,
+                   RegistroEntradas& registro, std::string& error);

@@ -1,0 +1,76 @@
+// A level played by script through the simulator, its best run stored, and the run replayed: the
+// replay ends in the same pose and time bit for bit and writes nothing to the save.
+#include <gtest/gtest.h>
+
+#include "e2e/conductor.h"
+#include "e2e/sim_process.h"
+
+using nlohmann::json;
+
+namespace {
+
+json repeticion(SimProcess& sim, const std::string& field) {
+    return sim.ask({{"get", "Escenario"}, {"component", "Repeticion"}, {"field", field}});
+}
+
+struct Final {
+    json posicion, rotacion, minuto, segundo;
+};
+
+Final final(SimProcess& sim) {
+    return {repeticion(sim, "posicionFinal"), repeticion(sim, "rotacionFinal"), repeticion(sim, "minutoFinal"),
+            repeticion(sim, "segundoFinal")};
+}
+
+}  // namespace
+
+TEST(RepeticionE2E, TheBestRunReplaysToTheSamePoseAndTime) {
+    SimProcess sim({"--memory-prefs"});
+    sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 1}, {"nivelDisponible", 2},
+                          {"control", 0}, {"marcha", 0}, {"premium", 40}}}});
+    sim.send({{"scene", "Escenario"}});
+    sim.send({{"seconds", 1.3}});
+    sim.send({{"key", "e"}, {"state", "down"}});
+    sim.send({{"frames", 1}});
+    sim.send({{"key", "e"}, {"state", "up"}});
+    sim.send({{"seconds", 4.2}});
+    sim.send({{"key", "r"}, {"state", "down"}});
+    sim.send({{"frames", 1}});
+    sim.send({{"key", "r"}, {"state", "up"}});
+    Conductor d(sim, Conductor::teclado());
+    ASSERT_TRUE(d.park(120));
+    for (int i = 0; i < 60 && !repeticion(sim, "guardada").get<bool>(); ++i) sim.send({{"seconds", 0.1}});
+    ASSERT_TRUE(repeticion(sim, "guardada")) << "the first finished run is the level's best";
+    const Final grabado = final(sim);
+    const json premium = sim.ask({{"prefs", {"premium", "nivelDisponible", "minuto1", "segundo1"}}});
+    // Settings the replay borrows and must give back.
+    sim.send({{"setInt", {{"control", 1}, {"nivelActual", 4}}}});
+
+    sim.send({{"replay", 1}});
+    sim.send({{"frames", 2}});
+    ASSERT_TRUE(repeticion(sim, "reproduciendo")) << sim.errors();
+    // The player's presses do nothing to a replay.
+    sim.send({{"key", "s"}, {"state", "down"}});
+    for (int i = 0; i < 1500 && !repeticion(sim, "terminada").get<bool>(); ++i) sim.send({{"seconds", 0.1}});
+    ASSERT_TRUE(repeticion(sim, "terminada"));
+    EXPECT_TRUE(repeticion(sim, "coincide")) << sim.ask({{"log", true}}).dump();
+    const Final repetido = final(sim);
+    EXPECT_EQ(repetido.posicion, grabado.posicion);
+    EXPECT_EQ(repetido.rotacion, grabado.rotacion);
+    EXPECT_EQ(repetido.minuto, grabado.minuto);
+    EXPECT_EQ(repetido.segundo, grabado.segundo);
+    EXPECT_TRUE(sim.ask({{"active", "Interfaz/VentanaFinal/Completado"}}));
+    EXPECT_EQ(sim.ask({{"prefs", {"premium", "nivelDisponible", "minuto1", "segundo1"}}}), premium)
+        << "a replay pays nothing and records no time";
+    json prefs = sim.ask({{"prefs", {"control", "nivelActual"}}});
+    EXPECT_EQ(prefs["control"], 1);
+    EXPECT_EQ(prefs["nivelActual"], 4);
+
+    // A level with no stored run is refused with a log line; the scene stays.
+    sim.ask({{"log", true}});
+    sim.send({{"replay", 9}});
+    sim.send({{"frames", 2}});
+    json log = sim.ask({{"log", true}});
+    EXPECT_NE(log.dump().find("level 9 has no stored run"), std::string::npos) << log.dump();
+    EXPECT_EQ(sim.finish(), 0) << sim.errors();
+}

@@ -1,0 +1,132 @@
+#include <string>
+
+#include "frontend/navegacion.h"
+#include "level/game_fixture.h"
+#include "platform/input.h"
+#include "platform/widgets.h"
+
+namespace {
+// A window of three buttons in a row above a fourth, a notice above it, and a counter per button.
+std::string boton(const std::string& n, int x, int y, bool activo = true) {
+    return R"({"name":")" + n + R"(","components":[{"type":"Layout","position":[)" + std::to_string(x) + "," +
+           std::to_string(y) + R"(],"size":[100,50]},{"type":"Image"},{"type":"Button","interactable":)" +
+           (activo ? "true" : "false") + R"(,"onClick":[{"target":"Cuenta","component":"Cuenta","op":"_)" + n +
+           R"("}]}]})";
+}
+std::string escena() {
+    return R"({"objects":[
+      {"name":"Cuenta","components":[{"type":"Cuenta"}]},
+      {"name":"UI","components":[{"type":"Canvas"},{"type":"Navegacion","Foco":"UI/Foco","_Ventana":[
+          {"Ventana":"UI/Ventana","Principal":"UI/Ventana/B","Volver":"UI/Ventana/D"},
+          {"Ventana":"UI/Aviso","Principal":"UI/Aviso/E"}]}],
+       "children":[
+        {"name":"Ventana","components":[{"type":"Layout","size":[800,600]}],"children":[
+          )" + boton("A", -200, 100) + "," + boton("B", 0, 100) + "," + boton("C", 200, 100) + "," +
+           boton("D", 0, -100) + "," + boton("X", 200, -100, false) + R"(]},
+        {"name":"Aviso","shown":false,"components":[{"type":"Layout","size":[300,200]}],"children":[)" +
+           boton("E", 0, 0) + R"(]},
+        {"name":"Foco","shown":false,"components":[{"type":"Layout","anchorMin":[0,0],"anchorMax":[1,1],"size":[0,0]}]}
+      ]}]})";
+}
+
+// Counts the presses of each button.
+class Cuenta : public Component {
+public:
+    static constexpr const char* kTypeName = "Cuenta";
+    static void describe(TypeBuilder<Cuenta>& t) {
+        t.op<&Cuenta::_A>("_A").op<&Cuenta::_B>("_B").op<&Cuenta::_C>("_C").op<&Cuenta::_D>("_D");
+        t.op<&Cuenta::_E>("_E").op<&Cuenta::_X>("_X");
+    }
+    std::string pulsados;
+    void _A() { pulsados += "A"; }
+    void _B() { pulsados += "B"; }
+    void _C() { pulsados += "C"; }
+    void _D() { pulsados += "D"; }
+    void _E() { pulsados += "E"; }
+    void _X() { pulsados += "X"; }
+};
+}  // namespace
+
+class NavegacionTest : public GameFixture {
+protected:
+    void SetUp() override {
+        game.registry().add<Cuenta>();
+        load(escena());
+        step();
+    }
+    std::string foco() {
+        GameObject* f = comp<Navegacion>("UI").enfocado();
+        return f ? f->name() : "";
+    }
+    void tecla(KeyCode k) {
+        engine().input().setKey(k, true);
+        step();
+        engine().input().setKey(k, false);
+        step();
+    }
+    void mando(MenuCommands m) {
+        engine().input().setMenu(m);
+        step();
+        step();
+    }
+    std::string pulsados() { return comp<Cuenta>("Cuenta").pulsados; }
+};
+
+TEST_F(NavegacionTest, OpensOnThePrimaryAndTheFrameSitsOnTheFocus) {
+    EXPECT_EQ(foco(), "B");
+    GameObject* marco = comp<Navegacion>("UI").Foco;
+    ASSERT_NE(marco, nullptr);
+    EXPECT_TRUE(marco->active());
+    EXPECT_EQ(marco->parent(), &at("UI/Ventana/B"));
+    tecla(KeyCode::Right);
+    EXPECT_EQ(marco->parent(), &at("UI/Ventana/C"));
+}
+
+TEST_F(NavegacionTest, KeysMoveByPlaceAndTabByOrderSkippingDisabledButtons) {
+    struct Paso {
+        KeyCode tecla;
+        const char* foco;
+    };
+    const Paso pasos[] = {{KeyCode::Right, "C"}, {KeyCode::Down, "D"}, {KeyCode::Up, "B"},
+                          {KeyCode::Left, "A"}, {KeyCode::Tab, "B"},  {KeyCode::Tab, "C"},
+                          {KeyCode::Tab, "D"},  {KeyCode::Tab, "A"}};
+    for (const Paso& p : pasos) {
+        tecla(p.tecla);
+        EXPECT_EQ(foco(), p.foco) << keyName(p.tecla);
+    }
+}
+
+TEST_F(NavegacionTest, EnterOrSpacePressesEscapeGoesBack) {
+    tecla(KeyCode::Return);
+    tecla(KeyCode::Right);
+    tecla(KeyCode::Space);
+    tecla(KeyCode::Escape);
+    EXPECT_EQ(pulsados(), "BCD");
+}
+
+TEST_F(NavegacionTest, GamepadDoesTheSame) {
+    mando({.right = true});
+    EXPECT_EQ(foco(), "C");
+    mando({.accept = true});
+    mando({.back = true});
+    EXPECT_EQ(pulsados(), "CD");
+}
+
+TEST_F(NavegacionTest, TheTopWindowTakesTheFocusAndGivesItBack) {
+    at("UI/Aviso").setShown(true);
+    step();
+    EXPECT_EQ(foco(), "E");
+    tecla(KeyCode::Escape);
+    EXPECT_EQ(pulsados(), "") << "the notice has no back button";
+    tecla(KeyCode::Return);
+    EXPECT_EQ(pulsados(), "E");
+    at("UI/Aviso").setShown(false);
+    step();
+    EXPECT_EQ(foco(), "B") << "the window below opens again on its primary";
+    at("UI/Ventana").setShown(false);
+    step();
+    EXPECT_EQ(foco(), "");
+    EXPECT_FALSE(comp<Navegacion>("UI").Foco->active());
+    tecla(KeyCode::Return);
+    EXPECT_EQ(pulsados(), "E") << "no window open: keys press nothing";
+}

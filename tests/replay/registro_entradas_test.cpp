@@ -1,0 +1,154 @@
+// The input log: what goes in comes back frame for frame, bit for bit; a damaged or foreign stored
+// run is refused with a reason; recording never grows the storage it reserved.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "replay/registro_entradas.h"
+
+namespace {
+
+struct Frame {
+    float delta, volante;
+    std::vector<EventoEntrada> eventos;
+};
+
+// Fixed 60 Hz with runs longer than one run code, a wheel dragged frame by frame, a variable
+// clock, a paused stretch, and frames with several events.
+std::vector<Frame> muestra() {
+    std::vector<Frame> f;
+    for (int i = 0; i < 150; ++i) f.push_back({1 / 60.0f, 0, {}});
+    f.push_back({1 / 60.0f, 0, {EventoEntrada::Encendido}});
+    for (int i = 0; i < 40; ++i) f.push_back({1 / 60.0f, float(i) / 40, {}});
+    f.push_back({0.0213f, 1, {EventoEntrada::Acelerador, EventoEntrada::FrenoPisado, EventoEntrada::FrenoSuelto}});
+    for (int i = 0; i < 30; ++i) f.push_back({0, -0.25f, {}});
+    for (int i = 0; i < 20; ++i) f.push_back({0.01f + float(i) * 1e-4f, -0.25f, {}});
+    f.push_back({0.016f, std::nextafter(-0.25f, 0.0f), {EventoEntrada::SoltarTrailer}});
+    return f;
+}
+
+RegistroEntradas grabar(const std::vector<Frame>& frames, std::size_t reserva = 1 << 16) {
+    RegistroEntradas r;
+    r.empezar(reserva);
+    for (const Frame& f : frames) {
+        for (EventoEntrada e : f.eventos) r.evento(e);
+        r.volante(f.volante);
+        r.cerrarCuadro(f.delta);
+    }
+    return r;
+}
+
+bool mismosBits(float a, float b) { return std::memcmp(&a, &b, 4) == 0; }
+
+FichaRecorrido ficha() {
+    FichaRecorrido f;
+    f.build = "esta";
+    f.nivel = 7, f.vehiculo = 2, f.trailer = 1, f.control = 0, f.marcha = 1;
+    f.minuto = 1, f.segundo = 12.34f;
+    f.posicionFinal = {1.5f, 0.25f, -40};
+    f.rotacionFinal = {0, 0.38268343f, 0, 0.92387953f};
+    return f;
+}
+
+}  // namespace
+
+TEST(RegistroEntradas, FramesComeBackInOrderBitForBit) {
+    const std::vector<Frame> frames = muestra();
+    RegistroEntradas r = grabar(frames);
+    ASSERT_EQ(r.cuadros(), long(frames.size()));
+    RegistroEntradas::Lector lector = r.lector();
+    CuadroRecorrido c;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        ASSERT_TRUE(lector.siguiente(c)) << "frame " << i;
+        EXPECT_TRUE(mismosBits(c.delta, frames[i].delta)) << "frame " << i;
+        EXPECT_TRUE(mismosBits(c.volante, frames[i].volante)) << "frame " << i;
+        ASSERT_EQ(c.eventos, int(frames[i].eventos.size())) << "frame " << i;
+        for (std::size_t k = 0; k < frames[i].eventos.size(); ++k) EXPECT_EQ(c.evento[k], frames[i].eventos[k]);
+    }
+    EXPECT_FALSE(lector.siguiente(c));
+    EXPECT_FALSE(lector.danado());
+    // Unchanged frames are one byte per 64: the 150 quiet frames at the start take three.
+    EXPECT_LT(r.bytes().size(), 40 * 6 + 20 * 6 + 60);
+}
+
+TEST(RegistroEntradas, AFullLogStopsRecordingWithoutGrowing) {
+    std::vector<Frame> frames;
+    for (int i = 0; i < 400; ++i) frames.push_back({0.01f + float(i) * 1e-5f, float(i % 7) / 7, {}});
+    RegistroEntradas r = grabar(frames, 1000);
+    EXPECT_TRUE(r.lleno());
+    EXPECT_EQ(r.capacidad(), 1000u);
+    EXPECT_LE(r.bytes().size(), 1000u);
+    // What was kept is whole frames.
+    RegistroEntradas::Lector lector = r.lector();
+    CuadroRecorrido c;
+    long n = 0;
+    while (lector.siguiente(c)) ++n;
+    EXPECT_FALSE(lector.danado());
+    EXPECT_EQ(n, r.cuadros());
+}
+
+TEST(RecorridoGuardado, RoundTripsSheetAndLog) {
+    RegistroEntradas r = grabar(muestra());
+    FichaRecorrido f = ficha();
+    f.cuadros = r.cuadros();
+    FichaRecorrido leida;
+    RegistroEntradas log;
+    std::string error;
+    ASSERT_TRUE(leerRecorrido(guardarRecorrido(f, r), "esta", leida, log, error)) << error;
+    EXPECT_EQ(leida.nivel, 7);
+    EXPECT_EQ(leida.vehiculo, 2);
+    EXPECT_EQ(leida.trailer, 1);
+    EXPECT_EQ(leida.marcha, 1);
+    EXPECT_EQ(leida.segundo, 12.34f);
+    EXPECT_EQ(leida.posicionFinal, f.posicionFinal);
+    EXPECT_EQ(leida.rotacionFinal, f.rotacionFinal);
+    EXPECT_EQ(log.cuadros(), r.cuadros());
+    EXPECT_TRUE(std::equal(log.bytes().begin(), log.bytes().end(), r.bytes().begin(), r.bytes().end()));
+}
+
+TEST(RecorridoGuardado, DamagedOrForeignRunsAreRefusedWithAReason) {
+    RegistroEntradas r = grabar(muestra());
+    FichaRecorrido f = ficha();
+    f.cuadros = r.cuadros();
+    const std::vector<std::uint8_t> bueno = guardarRecorrido(f, r);
+    auto refusal = [](std::span<const std::uint8_t> b, std::string_view build) {
+        FichaRecorrido x;
+        RegistroEntradas y;
+        std::string error;
+        EXPECT_FALSE(leerRecorrido(b, build, x, y, error));
+        return error;
+    };
+    EXPECT_NE(refusal(bueno, "otra").find("another build"), std::string::npos);
+    EXPECT_NE(refusal({}, "esta").find("damaged"), std::string::npos);
+    EXPECT_NE(refusal(std::span(bueno).first(bueno.size() / 2), "esta").find("damaged"), std::string::npos);
+    // Any single flipped byte, header, log or checksum.
+    for (std::size_t i = 0; i < bueno.size(); i += 3) {
+        std::vector<std::uint8_t> malo = bueno;
+        malo[i] ^= 0x5a;
+        EXPECT_NE(refusal(malo, "esta").find("damaged"), std::string::npos) << "byte " << i;
+    }
+}
+
+// A log that passes the checksum but does not decode (written by a faulty build, say) is refused too.
+TEST(RecorridoGuardado, LogsThatDoNotDecodeAreRefusedEvenWithAGoodChecksum) {
+    const std::vector<std::vector<std::uint8_t>> logs = {
+        {0x40, 0, 0},                    // a delta cut short
+        {0x40, 0, 0, 0xc0, 0x7f, 0x00},  // a NaN delta
+        {0x41, 0, 0, 0x80, 0x40, 0x00},  // steering of 4
+        {0x80 | 0x3f, 0x00},             // an unknown event
+        {0x00, 0x81},                    // an event with no frame to end it
+        {0x55},                          // an unknown code
+    };
+    for (const auto& bytes : logs) {
+        RegistroEntradas r;
+        r.adoptar(bytes, 1);
+        FichaRecorrido f = ficha();
+        f.cuadros = 1;
+        FichaRecorrido x;
+        RegistroEntradas y;
+        std::string error;
+        EXPECT_FALSE(leerRecorrido(guardarRecorrido(f, r), "esta", x, y, error)) << int(bytes[0]);
+        EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    }
+}
