@@ -3,9 +3,11 @@
 #include "parking/control_parqueo.h"
 #include "parking/direccion_parqueo.h"
 #include "parking/punto_parqueo.h"
+#include "parking/valoracion_nivel.h"
 
 void registerParkingComponents(Registry& r) {
     r.add<PuntoParqueo>();
     r.add<DireccionParqueo>();
     r.add<ControlParqueo>();
+    r.add<ValoracionNivel>();
 }

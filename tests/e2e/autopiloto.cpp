@@ -396,6 +396,7 @@ ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, cons
         const double m = sim.ask({{"get", "Escenario"}, {"component", "ControlParqueo"}, {"field", "minuto"}});
         const double s = sim.ask({{"get", "Escenario"}, {"component", "ControlParqueo"}, {"field", "segundo"}});
         res.segundos = m * 59 + s;
+        res.toques = sim.ask({{"get", "Escenario"}, {"component", "ValoracionNivel"}, {"field", "toques"}});
         res.motivo.clear();
     } else if (res.motivo.empty()) {
         res.motivo = "not parked";

@@ -31,9 +31,9 @@ TEST_P(Autopiloto, ParksWithinItsLimitWithRoomToSpare) {
     const NivelAutopiloto& n = datos().niveles.at(std::size_t(GetParam().nivel));
     const CamionAutopiloto& c = datos().camiones.at(std::size_t(GetParam().camion));
     const ResultadoAutopiloto r = conducirNivel(n, GetParam().camion, c);
-    std::printf("[ autopilot ] level %2d map %d %-32s %-18s %s %6.1f s of %5.0f s (%3.0f %%) %s\n", n.nivel, n.mapa,
+    std::printf("[ autopilot ] level %2d map %d %-32s %-18s %s %6.1f s of %5.0f s (%3.0f %%) touches %d %s\n", n.nivel, n.mapa,
                 n.habilidad.c_str(), c.nombre.c_str(), r.aparcado ? "parked" : "FAILED", r.segundos, n.limiteSegundos,
-                100 * r.segundos / n.limiteSegundos, r.motivo.c_str());
+                100 * r.segundos / n.limiteSegundos, r.toques, r.motivo.c_str());
     ASSERT_TRUE(r.aparcado) << r.motivo;
     EXPECT_LE(r.segundos, 0.7 * n.limiteSegundos) << "a good drive should leave 30 % of the limit";
 }

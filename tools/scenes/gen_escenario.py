@@ -141,7 +141,11 @@ def windows():
             # Each board carries its title and the ways on that only it offers: after a failure the
             # next level may still be locked, so only the success board leads there.
             board("Completado", "¡Aparcado!", "#2a9d8f",
-                  [big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel")]),
+                  [big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel"),
+                   # The run's rating, shown star by star as earned.
+                   obj("Estrellas", [layout(0, 118, 130, 34, ray=False)],
+                       [panel(f"E{k}", -44 + 44 * k, 0, 32, 32, "#e9c46a", icon="star", shown=False, ray=False)
+                        for k in range(3)])]),
             board("Fallido", "Tiempo agotado", "#e63946", []),
             label("EtiquetaTiempo", "Tiempo", -120, 80, 240, 50, 32, "#f1faee"),
             label("TiempoActual", " 00:00", 120, 80, 240, 50, 36, "#f1faee"),
@@ -149,6 +153,8 @@ def windows():
             label("MejorTiempo", " 00:00", 120, 25, 240, 50, 36, "#f1faee"),
             label("EtiquetaBonus", "Monedas", -120, -30, 240, 50, 32, "#f1faee"),
             label("Bonus", " 0", 120, -30, 240, 50, 36, "#e9c46a"),
+            label("EtiquetaToques", "Toques", -120, -85, 240, 44, 30, "#f1faee"),
+            label("Toques", " 0", 120, -85, 240, 44, 34, "#f1faee"),
             big_button("Reiniciar", "Reiniciar", 0, -150, "_Reiniciar", "#e9c46a"),
             big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
         ], shown=False),
@@ -286,6 +292,8 @@ def scene():
              "TableroFallido": f"{UI}/VentanaFinal/Fallido", "TextoBonus": f"{UI}/VentanaFinal/Bonus",
              "bonus": [250, 50], "_Color": ["#2a9d8f", "#e9c46a", "#e63946", "#2a9d8f", "#e76f51"],
              "TiempoActual": f"{UI}/VentanaFinal/TiempoActual", "MejorTiempo": f"{UI}/VentanaFinal/MejorTiempo"},
+            {"type": "ValoracionNivel", "TextoToques": f"{UI}/VentanaFinal/Toques", "_CargarNivel": "Niveles",
+             "Estrella": [f"{UI}/VentanaFinal/Completado/Estrellas/E{k}" for k in range(3)]},
             # On from the first frame: every frame's delta belongs to the run it records or replays.
             {"type": "Repeticion"},
         ], tag=E),
