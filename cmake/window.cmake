@@ -31,7 +31,8 @@ if(TARGET rigpark_tests)
   target_link_libraries(rigpark_tests PRIVATE rigpark_window)
   target_sources(rigpark_tests PRIVATE src/app/window_choice.cpp)
   target_compile_definitions(rigpark_tests PRIVATE RIGPARK_WINDOW_TESTS="${CMAKE_SOURCE_DIR}/tests/window"
-    RIGPARK_GAME="$<TARGET_FILE:rigpark>" RIGPARK_VERSION="${PROJECT_VERSION}" RIGPARK_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    RIGPARK_GAME="$<TARGET_FILE:rigpark>" RIGPARK_VERSION="${PROJECT_VERSION}" RIGPARK_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    RIGPARK_CMAKE="${CMAKE_COMMAND}")
   add_dependencies(rigpark_tests rigpark)
 endif()
 if(TARGET rigpark_bench)

@@ -2,6 +2,7 @@
 #include "camera/camara.h"
 #include "camera/campo_tactil.h"
 #include "camera/control_camara.h"
+#include "camera/encuadre_vista.h"
 #include "camera/guia_zona_parqueo.h"
 #include "camera/mini_mapa.h"
 #include "engine/scene/registry.h"
@@ -13,4 +14,5 @@ void registerCameraComponents(Registry& r) {
     r.add<ZoomTactil>();
     r.add<MiniMapa>();
     r.add<GuiaZonaParqueo>();
+    r.add<EncuadreVista>();
 }

@@ -1,5 +1,6 @@
 #include "app/register_subsystems.h"
 #include "engine/scene/registry.h"
+#include "level/ambiente_mapa.h"
 #include "level/borrar_prefs.h"
 #include "level/cargar_nivel.h"
 #include "level/datos_nivel.h"
@@ -8,6 +9,7 @@
 #include "level/genera_camion.h"
 
 void registerLevelComponents(Registry& r) {
+    r.add<AmbienteMapa>();
     r.add<BorrarPrefs>();
     r.add<CargarNivel>();
     r.add<GeneraCamion>();

@@ -1,5 +1,9 @@
 #include "app/register_subsystems.h"
 #include "engine/scene/registry.h"
+#include "sound/impacto.h"
 #include "sound/sonido_vehiculo.h"
 
-void registerSoundComponents(Registry& r) { r.add<SonidoVehiculo>(); }
+void registerSoundComponents(Registry& r) {
+    r.add<SonidoVehiculo>();
+    r.add<Impacto>();
+}

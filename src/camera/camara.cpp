@@ -46,8 +46,8 @@ void Camara::start() {
         tanFov = std::tan(_Camara->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180) * _Camara->nearClip;
     if (GameObject* camion = scene().findWithTag("Player")) {
         CuerpoRigido = camion->getComponent<RigidBody>();
-        // The quaternion's y component, not an angle: the camera opens at a yaw near 135 degrees.
-        if (CuerpoRigido) Monto.x = CuerpoRigido->gameObject().rotation().y - 135;
+        // The camera opens behind the truck, looking the way it faces: the rig and the road ahead.
+        if (CuerpoRigido) Monto.x = -heading(CuerpoRigido->gameObject().rotation());
     }
     Objetivo = scene().findWithTag("PivotCamara");
     if (Objetivo) gameObject().setParent(Objetivo, true);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/personalizacion.h"
 #include "level/claves.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -75,7 +76,17 @@ void Garaje::describe(TypeBuilder<Garaje>& t) {
         .op<&Garaje::_Actualizar>("_Actualizar")
         .op<&Garaje::_Prestacion>("_Prestacion")
         .op<&Garaje::_ModoVehiculo>("_ModoVehiculo")
-        .op<&Garaje::_ModoTrailer>("_ModoTrailer");
+        .op<&Garaje::_ModoTrailer>("_ModoTrailer")
+        .property<&Garaje::colorCuerpo>("colorCuerpo")
+        .property<&Garaje::colorRin>("colorRin");
+}
+
+Vec3 Garaje::colorCuerpo() const {
+    return hayVehiculo() ? colorDeMaterial(services(), _Vehiculo[std::size_t(vehiculoActual)]._MaterialCuerpo) : Vec3{};
+}
+
+Vec3 Garaje::colorRin() const {
+    return hayVehiculo() ? colorDeMaterial(services(), _Vehiculo[std::size_t(vehiculoActual)]._MaterialRin) : Vec3{};
 }
 
 namespace {

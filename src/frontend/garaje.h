@@ -84,6 +84,9 @@ public:
     // The garage's two tabs.
     void _ModoVehiculo();
     void _ModoTrailer();
+    // The shown truck's paint now (red, green, blue), for checks from the simulator.
+    Vec3 colorCuerpo() const;
+    Vec3 colorRin() const;
 
 private:
     // Bounds come from the catalogues themselves, so they hold before start-up and whatever the

@@ -10,8 +10,19 @@
 void Personalizacion::describe(TypeBuilder<Personalizacion>& t) {
     t.field<&Personalizacion::MaterialCuerpo>("MaterialCuerpo")
         .field<&Personalizacion::MaterialRin>("MaterialRin")
-        .field<&Personalizacion::_Color>("_Color");
+        .field<&Personalizacion::_Color>("_Color")
+        .property<&Personalizacion::colorCuerpo>("colorCuerpo")
+        .property<&Personalizacion::colorRin>("colorRin");
 }
+
+Vec3 colorDeMaterial(Services& s, const std::string& material) {
+    if (material.empty()) return {};
+    const Color c = s.rendering.sharedMaterial(material).color;
+    return {c.r, c.g, c.b};
+}
+
+Vec3 Personalizacion::colorCuerpo() const { return colorDeMaterial(services(), MaterialCuerpo); }
+Vec3 Personalizacion::colorRin() const { return colorDeMaterial(services(), MaterialRin); }
 
 void Personalizacion::start() {
     if (_Color.empty()) return;

@@ -6,6 +6,8 @@
 
 #include "platform/scene.h"
 
+struct Services;
+
 class Personalizacion : public Component {
 public:
     static constexpr const char* kTypeName = "Personalizacion";
@@ -16,7 +18,13 @@ public:
     std::vector<Color> _Color;  // the garage's table, in the same order
 
     void start() override;
+    // What the shared materials show now (red, green, blue), for checks from the simulator.
+    Vec3 colorCuerpo() const;
+    Vec3 colorRin() const;
 };
+
+// The red, green and blue of a shared material; black for an unnamed one.
+Vec3 colorDeMaterial(Services& s, const std::string& material);
 
 // Turns the sky: its "_Rotation" follows scaled game time.
 class Rotacion : public Component {

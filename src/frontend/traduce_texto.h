@@ -21,6 +21,8 @@ public:
 
     std::vector<Idioma> _Idioma = std::vector<Idioma>(4);
 
+    // At awake too, so a text in a window that has never been shown already reads right.
+    void awake() override { _CargaIdioma(); }
     void start() override { _CargaIdioma(); }
     // Shows the saved language's wording; an index with no record shows the first language.
     void _CargaIdioma();

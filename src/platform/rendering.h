@@ -17,6 +17,10 @@ public:
     int depth = 0;              // higher draws later (on top)
     Color clearColor{0.55f, 0.75f, 0.95f, 1};
     bool clearDepthOnly = false;
+    // Bit n set: this camera draws the renderers on layer n. All layers by default.
+    int layerMask = -1;
+    // Distance fog: how quickly far things fade into the horizon colour (0: none).
+    float fogDensity = 0.0045f;
     // Width over height of the camera's part of the screen; set by the renderer each frame.
     float aspect = 16.0f / 9.0f;
 };
@@ -30,6 +34,11 @@ struct Material {
 enum class MeshShape { Box, Cylinder, Wheel, Ramp, Cone, Plane, Sphere, Arrow };
 template <> struct EnumNames<MeshShape> { static EnumInfo make(); };
 
+// A procedural surface over the colour, laid out in world space so it tiles seamlessly across
+// neighbouring pieces: fine grain and worn patches, slab joints, or ripples.
+enum class SurfacePattern { None, Asphalt, Concrete, Water };
+template <> struct EnumNames<SurfacePattern> { static EnumInfo make(); };
+
 class MeshRenderer : public Component {
 public:
     static constexpr const char* kTypeName = "MeshRenderer";
@@ -40,6 +49,12 @@ public:
     Color color{1, 1, 1, 1};  // this object's own material instance
     std::string sharedMaterial;  // when set, the colour comes from that shared material
     bool castShadows = true;
+    // 0 to 31; only cameras whose layer mask has this bit draw it (the minimap's markers live on
+    // a layer of their own, so the main views never show them).
+    int layer = 0;
+    SurfacePattern pattern = SurfacePattern::None;
+    // 0 lit by sun and sky; 1 shows its colour whatever the light (lamps, lights, signs).
+    float emission = 0;
     void setColor(Color c) { color = c; }
 };
 

@@ -1,7 +1,10 @@
 #include "replay/registro_entradas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "common/rotation.h"
 
 namespace {
 
@@ -37,6 +40,10 @@ public:
         for (int i = 0; i < 8; ++i) d_.push_back(std::uint8_t(v >> (8 * i)));
     }
     void i32(int v) { u32(std::uint32_t(v)); }
+    void i16(std::int16_t v) {
+        d_.push_back(std::uint8_t(std::uint16_t(v)));
+        d_.push_back(std::uint8_t(std::uint16_t(v) >> 8));
+    }
     void f32(float v) {
         std::uint32_t u;
         std::memcpy(&u, &v, 4);
@@ -65,6 +72,12 @@ public:
         std::uint32_t u;
         if (!u32(u)) return false;
         v = int(u);
+        return true;
+    }
+    bool i16(std::int16_t& v) {
+        if (!quedan(2)) return false;
+        v = std::int16_t(std::uint16_t(d_[p_] | d_[p_ + 1] << 8));
+        p_ += 2;
         return true;
     }
     bool f32(float& v) {
@@ -195,10 +208,10 @@ bool RegistroEntradas::Lector::siguiente(CuadroRecorrido& c) {
     return false;
 }
 
-std::vector<std::uint8_t> guardarRecorrido(const FichaRecorrido& f, const RegistroEntradas& r) {
+std::vector<std::uint8_t> guardarRecorrido(const FichaRecorrido& f, const RegistroEntradas& r, const PistaPoses& pista) {
     std::vector<std::uint8_t> d;
     const auto log = r.bytes();
-    d.reserve(96 + f.build.size() + log.size());
+    d.reserve(96 + f.build.size() + log.size() + pista.size() * 41);
     Escritor w(d);
     for (char c : kMagia) w.u8(std::uint8_t(c));
     w.u8(kVersion);
@@ -211,12 +224,22 @@ std::vector<std::uint8_t> guardarRecorrido(const FichaRecorrido& f, const Regist
     w.u32(std::uint32_t(r.cuadros()));
     w.u32(std::uint32_t(log.size()));
     d.insert(d.end(), log.begin(), log.end());
+    w.u32(std::uint32_t(pista.primera));
+    w.u32(std::uint32_t(pista.size()));
+    for (const PistaPoses::Muestra& m : pista.muestras()) {
+        w.u8(m.conRemolque ? 1 : 0);
+        for (float v : {m.camion.x, m.camion.y, m.camion.z}) w.f32(v);
+        for (std::int16_t v : m.rotCamion) w.i16(v);
+        if (!m.conRemolque) continue;
+        for (float v : {m.remolque.x, m.remolque.y, m.remolque.z}) w.f32(v);
+        for (std::int16_t v : m.rotRemolque) w.i16(v);
+    }
     w.u64(fnv1a(d));
     return d;
 }
 
 bool leerRecorrido(std::span<const std::uint8_t> bytes, std::string_view build, FichaRecorrido& f,
-                   RegistroEntradas& registro, std::string& error) {
+                   RegistroEntradas& registro, std::string& error, PistaPoses* pista) {
     auto danado = [&](const char* por) {
         error = std::string("damaged (") + por + ")";
         return false;
@@ -247,7 +270,25 @@ bool leerRecorrido(std::span<const std::uint8_t> bytes, std::string_view build, 
     f.cuadros = long(cuadros);
     if (!std::isfinite(f.minuto) || !std::isfinite(f.segundo) || !finito(f.posicionFinal)) return danado("sheet values");
     std::span<const std::uint8_t> log = in.trozo(largoLog);
-    if (log.size() != largoLog || in.quedan(1)) return danado("log length");
+    if (log.size() != largoLog) return danado("log length");
+    std::uint32_t primera = 0, muestras = 0;
+    if (!in.u32(primera) || !in.u32(muestras) || muestras > 1000000 || primera > 1000000) return danado("pose track length");
+    std::vector<PistaPoses::Muestra> leidas;
+    if (pista) leidas.reserve(muestras);
+    for (std::uint32_t i = 0; i < muestras; ++i) {
+        PistaPoses::Muestra m;
+        std::uint8_t con = 0;
+        bool bien = in.u8(con) && con <= 1 && in.f32(m.camion.x) && in.f32(m.camion.y) && in.f32(m.camion.z);
+        for (std::int16_t& c : m.rotCamion) bien = bien && in.i16(c);
+        m.conRemolque = con == 1;
+        if (bien && m.conRemolque) {
+            bien = in.f32(m.remolque.x) && in.f32(m.remolque.y) && in.f32(m.remolque.z);
+            for (std::int16_t& c : m.rotRemolque) bien = bien && in.i16(c);
+        }
+        if (!bien || !finito(m.camion) || !finito(m.remolque)) return danado("pose track");
+        if (pista) leidas.push_back(m);
+    }
+    if (in.quedan(1)) return danado("trailing bytes");
     // Every frame must read back, and as many as the sheet says.
     RegistroEntradas::Lector lector(log);
     CuadroRecorrido c;
@@ -256,5 +297,54 @@ bool leerRecorrido(std::span<const std::uint8_t> bytes, std::string_view build, 
     if (lector.danado()) return danado("log bytes");
     if (n != f.cuadros) return danado("frame count");
     registro.adoptar(std::vector<std::uint8_t>(log.begin(), log.end()), n);
+    if (pista) {
+        pista->muestras() = std::move(leidas);
+        pista->primera = int(primera);
+    }
     return true;
+}
+
+std::array<std::int16_t, 4> PistaPoses::comprimir(Quat q) {
+    auto c = [](float v) { return std::int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767)); };
+    return {c(q.x), c(q.y), c(q.z), c(q.w)};
+}
+
+Quat PistaPoses::descomprimir(const std::array<std::int16_t, 4>& q) {
+    Quat r{float(q[0]) / 32767, float(q[1]) / 32767, float(q[2]) / 32767, float(q[3]) / 32767};
+    const float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+    if (!(n > 1e-6f)) return Quat::identity();
+    return {r.x / n, r.y / n, r.z / n, r.w / n};
+}
+
+void PistaPoses::anadir(double t, Vec3 camion, Quat rotCamion, const Vec3* remolque, const Quat* rotRemolque) {
+    if (muestras_.size() >= muestras_.capacity()) return;
+    if (muestras_.empty()) primera = int(std::max(0.0, t / kIntervalo));
+    Muestra m;
+    m.camion = camion;
+    m.rotCamion = comprimir(rotCamion);
+    if (remolque && rotRemolque) {
+        m.conRemolque = true;
+        m.remolque = *remolque;
+        m.rotRemolque = comprimir(*rotRemolque);
+    }
+    muestras_.push_back(m);
+}
+
+void PistaPoses::pose(double t, Vec3& camion, Quat& rotCamion, Vec3& remolque, Quat& rotRemolque,
+                      bool& conRemolque) const {
+    if (muestras_.empty()) return;
+    const double k = std::max(0.0, t / kIntervalo - double(primera));
+    const std::size_t i = std::min(std::size_t(k), muestras_.size() - 1);
+    const std::size_t j = std::min(i + 1, muestras_.size() - 1);
+    const float f = i == j ? 0.0f : float(k - double(i));
+    const Muestra &a = muestras_[i], &b = muestras_[j];
+    auto mezcla = [f](Vec3 p, Vec3 q) { return p + (q - p) * f; };
+    camion = mezcla(a.camion, b.camion);
+    rotCamion = nlerp(descomprimir(a.rotCamion), descomprimir(b.rotCamion), f);
+    conRemolque = a.conRemolque;
+    if (conRemolque) {
+        remolque = b.conRemolque ? mezcla(a.remolque, b.remolque) : a.remolque;
+        rotRemolque = b.conRemolque ? nlerp(descomprimir(a.rotRemolque), descomprimir(b.rotRemolque), f)
+                                    : descomprimir(a.rotRemolque);
+    }
 }

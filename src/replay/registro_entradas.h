@@ -1,8 +1,9 @@
 #pragma once
 // The input log of one run of a level: for every rendered frame its game delta, the steering
 // command and the cockpit events (pedals, arrows, gears, ignition, trailer) in the order they came,
-// plus a sheet of what else shapes the run. Replays play it back and the ghost drives it; both
-// read this one format.
+// plus a sheet of what else shapes the run and a track of the rig's poses ten times a second.
+// Replays play the inputs back; the ghost, which runs beside a live run on another frame clock,
+// follows the poses. Both read this one format.
 //
 // Frames are byte codes, most of them one byte: a run of up to 64 unchanged frames is one byte, a
 // changed delta or steering value five. Recording appends into storage reserved up front, so a
@@ -99,8 +100,51 @@ private:
     bool lleno_ = false;
 };
 
-// A stored run: the sheet and the log, with a checksum over both.
-std::vector<std::uint8_t> guardarRecorrido(const FichaRecorrido& ficha, const RegistroEntradas& registro);
+// Where the truck, and its trailer when one is coupled, stood every kIntervalo seconds of the
+// scene's game time from its start. Rotations are kept to 1/32767 per component.
+class PistaPoses {
+public:
+    static constexpr float kIntervalo = 0.1f;
+    struct Muestra {
+        Vec3 camion, remolque;
+        std::array<std::int16_t, 4> rotCamion{0, 0, 0, 32767}, rotRemolque{0, 0, 0, 32767};
+        bool conRemolque = false;
+    };
+
+    void empezar(std::size_t muestras) {
+        primera = 0;
+        muestras_.clear();
+        muestras_.reserve(muestras);
+    }
+    // The sample due at scene time `t`; false when none is due or the room is used up. The first
+    // sample taken fixes the track's start (the rig appears some time after the scene starts).
+    bool toca(double t) const {
+        return muestras_.size() < muestras_.capacity() &&
+               (muestras_.empty() || t >= double(primera + int(muestras_.size())) * kIntervalo);
+    }
+    // Index, counted in intervals from the scene's start, of the first sample.
+    int primera = 0;
+    // At scene time `t`, which the first sample rounds down to its interval.
+    void anadir(double t, Vec3 camion, Quat rotCamion, const Vec3* remolque, const Quat* rotRemolque);
+
+    std::size_t size() const { return muestras_.size(); }
+    const Muestra& operator[](std::size_t i) const { return muestras_[i]; }
+    // The rig at scene time `t`, between the samples around it (the last one after the end).
+    void pose(double t, Vec3& camion, Quat& rotCamion, Vec3& remolque, Quat& rotRemolque, bool& conRemolque) const;
+
+    std::vector<Muestra>& muestras() { return muestras_; }
+    const std::vector<Muestra>& muestras() const { return muestras_; }
+
+    static std::array<std::int16_t, 4> comprimir(Quat q);
+    static Quat descomprimir(const std::array<std::int16_t, 4>& q);
+
+private:
+    std::vector<Muestra> muestras_;
+};
+
+// A stored run: the sheet, the input log and the pose track, with a checksum over them all.
+std::vector<std::uint8_t> guardarRecorrido(const FichaRecorrido& ficha, const RegistroEntradas& registro,
+                                           const PistaPoses& pista = {});
 // False, with a reason, for a damaged run or one from another build (`build` is this one's).
 bool leerRecorrido(std::span<const std::uint8_t> bytes, std::string_view build, FichaRecorrido& ficha,
-                   RegistroEntradas& registro, std::string& error);
+                   RegistroEntradas& registro, std::string& error, PistaPoses* pista = nullptr);

@@ -10,6 +10,8 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/time.h"
+#include "trailer/enganche.h"
+#include "trailer/remolque.h"
 
 namespace {
 
@@ -69,11 +71,33 @@ void Repeticion::start() {
         hayProximo_ = lector_.siguiente(proximo_);
     } else {
         registro_.empezar(kReservaBytes);
+        pista_.empezar(kReservaMuestras);
     }
 }
 
 void Repeticion::fixedUpdate() { tocar(); }
-void Repeticion::update() { tocar(); }
+void Repeticion::update() {
+    tocar();
+    if (!reproduciendo && !acabada_) muestrear();
+}
+
+void Repeticion::muestrear() {
+    const double t = services().time.time();
+    if (!pista_.toca(t)) return;
+    GameObject* camion = scene().findWithTag("Player");
+    if (!camion) return;
+    // The hitch is looked up once per spawned truck; a level without trailers has none.
+    if (camion != camionVisto_) {
+        camionVisto_ = camion;
+        enganches_.clear();
+        camion->getComponentsInChildren(enganches_, true);
+    }
+    const Enganche* enganche = enganches_.empty() ? nullptr : enganches_.front();
+    const GameObject* remolque = enganche && enganche->acoplado() && enganche->_Remolque ? &enganche->_Remolque->gameObject() : nullptr;
+    const Vec3 p = remolque ? remolque->position() : Vec3{};
+    const Quat q = remolque ? remolque->rotation() : Quat::identity();
+    pista_.anadir(t, camion->position(), camion->rotation(), remolque ? &p : nullptr, remolque ? &q : nullptr);
+}
 
 void Repeticion::tocar() {
     const long f = services().time.frameCount();
@@ -183,7 +207,7 @@ void Repeticion::guardarSiEsMejor(const FichaRecorrido& f) {
         if (leerRecorrido(viejo, buildId(), otra, r, error) && !masRapido(f.minuto, f.segundo, otra.minuto, otra.segundo))
             return;
     }
-    p.setBytes(clave, guardarRecorrido(f, registro_));
+    p.setBytes(clave, guardarRecorrido(f, registro_, pista_));
     guardada = true;
 }
 

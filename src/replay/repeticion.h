@@ -22,6 +22,7 @@
 #include "replay/registro_entradas.h"
 
 class Entrada;
+class Enganche;
 struct Services;
 
 // A save value a replay borrowed or may overwrite, to put back afterwards.
@@ -39,6 +40,8 @@ public:
 
     // Room reserved for a run's log: about 13 minutes even when every frame changes delta and steering.
     static constexpr std::size_t kReservaBytes = 512 * 1024;
+    // Pose samples reserved for the same 13 minutes.
+    static constexpr std::size_t kReservaMuestras = 8000;
 
     bool reproduciendo = false;  // playing a stored run back
     bool terminada = false;      // the replay reached the end of its log
@@ -63,16 +66,21 @@ public:
     std::function<void()> soltarTrailer;
 
     const RegistroEntradas& registro() const { return registro_; }
+    const PistaPoses& pista() const { return pista_; }
 
 private:
     void tocar();
+    void muestrear();
     void reproducirCuadro();
     void alCompletar();
     void guardarSiEsMejor(const FichaRecorrido& ficha);
     void devolverPrefs();
 
     Entrada* entrada_ = nullptr;
+    GameObject* camionVisto_ = nullptr;
+    std::vector<Enganche*> enganches_;
     RegistroEntradas registro_;
+    PistaPoses pista_;
     RegistroEntradas::Lector lector_{{}};
     CuadroRecorrido actual_, proximo_;
     bool hayProximo_ = false;

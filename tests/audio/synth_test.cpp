@@ -112,11 +112,12 @@ TEST(Synthesiser, LoopsJoinWithoutAClickAtAnyLength) {
     // The built lengths and odd ones: a loop made of whole periods must not depend on the number.
     const fs::path out = scratchDir("loops");
     const fs::path table = out / "loops.json";
-    std::ofstream(table) << R"({"arranque": 3.0, "motor": 2.0, "reversa": 1.0,
-                               "arranque_2": 2.3, "motor_2": 1.37, "reversa_2": 0.77})";
+    std::ofstream(table) << R"({"arranque": 3.0, "motor": 2.0, "reversa": 1.0, "chirrido": 1.2,
+                               "arranque_2": 2.3, "motor_2": 1.37, "reversa_2": 0.77, "chirrido_2": 0.93})";
     SynthRun r = synthesise(table, out);
     ASSERT_EQ(r.status, 0) << r.errors;
-    for (const char* name : {"arranque", "motor", "reversa", "arranque_2", "motor_2", "reversa_2"}) {
+    for (const char* name :
+         {"arranque", "motor", "reversa", "chirrido", "arranque_2", "motor_2", "reversa_2", "chirrido_2"}) {
         SCOPED_TRACE(name);
         Wav w = readWav((out / (std::string(name) + ".wav")).string());
         EXPECT_EQ(seamFault(w.samples), "");
@@ -139,9 +140,9 @@ TEST(Synthesiser, ReverseBeeperSoundsForHalfItsPeriod) {
     EXPECT_EQ(peak(w.samples, half), 0.0f);
 }
 
-// The hitch cues answer a press at once and are over before the next thing happens.
+// The hitch cues and the impact answer at once and are over before the next thing happens.
 TEST(Synthesiser, HitchCuesStartAtOnceAndDieAway) {
-    for (const char* name : {"enganche", "suelta"}) {
+    for (const char* name : {"enganche", "suelta", "golpe"}) {
         SCOPED_TRACE(name);
         Wav w = readWav(std::string(RIGPARK_SOUNDS_DIR) + "/" + name + ".wav");
         ASSERT_GT(w.samples.size(), 44100u / 2);

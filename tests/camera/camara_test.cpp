@@ -22,12 +22,13 @@ TEST_F(CamaraTest, SetUpFindsPivotAndTruckAndFirstPlacementClamps) {
     EXPECT_EQ(c.Objetivo, &at("Camion/Pivot"));
     EXPECT_EQ(cameraObject().parent(), c.Objetivo);
     EXPECT_EQ(c.CuerpoRigido, at("Camion").getComponent<RigidBody>());
-    // Heading 90 gives a quaternion y of sin 45; the yaw value is that number minus 135.
-    EXPECT_NEAR(c.Monto.x, std::sin(radians(45)) - 135, 1e-5f);
+    // The truck heads 90 degrees: the camera opens behind it, looking along +x.
+    EXPECT_NEAR(c.Monto.x, -90, 1e-3f);
     EXPECT_FLOAT_EQ(c.Monto.y, 5);
     EXPECT_FLOAT_EQ(c.Monto.z, 40);
     const Vec3 mira = view(c.Monto.x, 5);
     expectVec(c.MiraA, mira);
+    EXPECT_GT(mira.x, 0.99f);
     expectVec(c.PosicionCamara, kLookAt - mira * 4);
     // The camera began at the origin and moved a fifth of the way in the 0.02 s step.
     expectVec(cameraObject().position(), c.PosicionCamara * 0.2f);

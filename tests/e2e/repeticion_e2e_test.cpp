@@ -1,5 +1,6 @@
 // A level played by script through the simulator, its best run stored, and the run replayed: the
-// replay ends in the same pose and time bit for bit and writes nothing to the save.
+// replay ends in the same pose and time bit for bit and writes nothing to the save. The next drive
+// of the level shows the run's ghost, unless the settings switch it off.
 #include <gtest/gtest.h>
 
 #include "e2e/conductor.h"
@@ -72,5 +73,30 @@ TEST(RepeticionE2E, TheBestRunReplaysToTheSamePoseAndTime) {
     sim.send({{"frames", 2}});
     json log = sim.ask({{"log", true}});
     EXPECT_NE(log.dump().find("level 9 has no stored run"), std::string::npos) << log.dump();
+
+    // Back to the level: the ghost drives the stored run beside the player, where the run went.
+    sim.send({{"setInt", {{"nivelActual", 1}}}});
+    sim.send({{"scene", "Escenario"}});
+    sim.send({{"seconds", 1.5}});
+    EXPECT_TRUE(sim.ask({{"get", "Escenario"}, {"component", "Fantasma"}, {"field", "visible"}}));
+    ASSERT_TRUE(sim.ask({{"active", "FantasmaCamion"}}));
+    const json salida = sim.ask({{"pose", "FantasmaCamion"}});
+    const json jugadorAntes = sim.ask({{"pose", "#Player"}});
+    for (int i = 0; i < 400; ++i) sim.send({{"seconds", 0.1}});
+    const json llegada = sim.ask({{"pose", "FantasmaCamion"}});
+    EXPECT_NE(salida["position"], llegada["position"]) << "the ghost drove";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(llegada["position"][k].get<double>(), grabado.posicion[k].get<double>(), 0.05)
+            << "and stopped where the run finished";
+    // The ghost set off from inside the parked player's truck: with a body it would have shoved it.
+    const json jugador = sim.ask({{"pose", "#Player"}});
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(jugador["position"][k].get<double>(), jugadorAntes["position"][k].get<double>(), 0.01);
+
+    // Switched off in the settings, no ghost.
+    sim.send({{"setInt", {{"sinFantasma", 1}}}});
+    sim.send({{"scene", "Escenario"}});
+    sim.send({{"seconds", 1.5}});
+    EXPECT_FALSE(sim.ask({{"get", "Escenario"}, {"component", "Fantasma"}, {"field", "visible"}}));
     EXPECT_EQ(sim.finish(), 0) << sim.errors();
 }

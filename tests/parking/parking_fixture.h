@@ -23,7 +23,9 @@ inline const char* kParkingScene = R"({"objects":[
       {"name":"Bonus","components":[{"type":"Text"}]},
       {"name":"Actual","components":[{"type":"Text"}]},
       {"name":"Mejor","components":[{"type":"Text"}]}]}]},
-  {"name":"Zona","tag":"ZonaParqueo","children":[
+  {"name":"Zona","tag":"ZonaParqueo","components":[{"type":"IndicadorZona","Aparcado":"Zona/Visto","Contrario":"Zona/Cruz"}],
+   "children":[
+    {"name":"Visto","shown":false},{"name":"Cruz","shown":false},
     {"name":"Marca","tag":"MarcaZonaParqueo","components":[{"type":"MeshRenderer","color":"#123456"}]},
     {"name":"C1","components":[{"type":"PuntoParqueo","puntoParqueo":1},{"type":"BoxCollider","isTrigger":true}]},
     {"name":"C2","components":[{"type":"PuntoParqueo","puntoParqueo":2},{"type":"BoxCollider","isTrigger":true}]},

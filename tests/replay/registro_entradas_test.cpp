@@ -152,3 +152,42 @@ TEST(RecorridoGuardado, LogsThatDoNotDecodeAreRefusedEvenWithAGoodChecksum) {
         EXPECT_NE(error.find("damaged"), std::string::npos) << error;
     }
 }
+
+// The pose track comes back with the run, starts where the rig first appeared, and interpolates
+// between its samples; the trailer shows only where it was coupled.
+TEST(RecorridoGuardado, CarriesThePoseTrackTheGhostFollows) {
+    RegistroEntradas r = grabar(muestra());
+    PistaPoses pista;
+    pista.empezar(16);
+    const Quat giro{0, 0.70710677f, 0, 0.70710677f};
+    for (int i = 0; i < 5; ++i) {
+        const double t = 0.83 + 0.1 * i;  // the rig spawned 0.83 s into the scene
+        ASSERT_TRUE(pista.toca(t));
+        const Vec3 remolque{float(i), 0, -8};
+        if (i < 3) pista.anadir(t, {float(i), 0, 2}, giro, &remolque, &giro);
+        else pista.anadir(t, {float(i), 0, 2}, Quat::identity(), nullptr, nullptr);
+        EXPECT_FALSE(pista.toca(t + 0.05)) << "one sample per interval";
+    }
+    FichaRecorrido f = ficha();
+    f.cuadros = r.cuadros();
+    FichaRecorrido x;
+    RegistroEntradas y;
+    PistaPoses leida;
+    std::string error;
+    ASSERT_TRUE(leerRecorrido(guardarRecorrido(f, r, pista), "esta", x, y, error, &leida)) << error;
+    ASSERT_EQ(leida.size(), 5u);
+    EXPECT_EQ(leida.primera, 8);
+    Vec3 pc, pr;
+    Quat qc, qr;
+    bool con = false;
+    leida.pose(0.85, pc, qc, pr, qr, con);  // halfway between the first two samples
+    EXPECT_NEAR(pc.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(qc.y, giro.y, 1e-4f);
+    EXPECT_TRUE(con);
+    EXPECT_NEAR(pr.x, 0.5f, 1e-5f);
+    leida.pose(0.0, pc, qc, pr, qr, con);
+    EXPECT_EQ(pc.x, 0) << "before its start the track holds its first pose";
+    leida.pose(99, pc, qc, pr, qr, con);
+    EXPECT_EQ(pc.x, 4) << "and after its end the last";
+    EXPECT_FALSE(con);
+}

@@ -133,6 +133,40 @@ TEST_F(RenderTest, SharedMaterialsReachEveryUserAndInstancesStayTheirOwn) {
     EXPECT_GT(brightness(pixel(below)), 0.1f);
 }
 
+// A main view and a map in its corner, both looking at the same spot from straight above: a red
+// marker on the map's own layer over a white box that both views share.
+const char* kLayers = R"({"objects":[
+  {"name":"Vista","position":[0,0,-5],"components":[{"type":"Camera","orthographic":true,"orthographicSize":2,
+    "clearColor":"#000000","layerMask":-3}]},
+  {"name":"Mapa","position":[0,0,-5],"components":[{"type":"Camera","orthographic":true,"orthographicSize":2,
+    "clearColor":"#000000","viewport":[0.75,0.75,0.25,0.25],"depth":1}]},
+  {"name":"Caja","components":[{"type":"MeshRenderer","shape":"Box","color":"#ffffff"}]},
+  {"name":"Guia","position":[0,0,-1],"components":[{"type":"MeshRenderer","shape":"Box","color":"#ff0000",
+    "size":[0.5,0.5,0.5],"layer":1}]}
+]})";
+
+TEST_F(RenderTest, CamerasDrawOnlyTheLayersInTheirMask) {
+    loadJson(kLayers);
+    render(1);
+    Vec2 main{width() / 2.0f, height() * 0.4f};
+    Vec2 map{width() * 0.875f, height() * 0.875f};
+    Pixel inMain = pixel(main), inMap = pixel(map);
+    // The main view shows the shared box where the marker would cover it.
+    EXPECT_GT(brightness(inMain), 0.4f) << inMain.r << " " << inMain.g << " " << inMain.b;
+    EXPECT_LT(inMain.r - inMain.g, 0.1f);
+    // The map, whose mask holds every layer, shows the marker in front.
+    EXPECT_EQ(dominant(inMap), 0);
+    EXPECT_GT(inMap.r - inMap.g, 0.5f);
+
+    // A layer outside 0..31 reaches no camera; a mask of 0 shows nothing.
+    comp<MeshRenderer>("Guia").layer = 40;
+    comp<Camera>("Mapa").layerMask = 0;
+    comp<Camera>("Vista").layerMask = -1;
+    render(1);
+    EXPECT_LT(pixel(main).r - pixel(main).g, 0.1f);
+    EXPECT_LT(brightness(pixel(map)), 0.02f);
+}
+
 // A pillar on white ground seen from straight above; the sun casts its shadow across the ground.
 const char* kShadow = R"({"objects":[
   {"name":"Camara","position":[0,30,0],"rotation":[90,0,0],"components":[{"type":"Camera","fieldOfView":60}]},

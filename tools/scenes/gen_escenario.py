@@ -34,6 +34,24 @@ def zone_templates():
 E = "Escenario"
 UI = "Interfaz"
 MANDO = f"{UI}/VentanaMando"
+# The minimap's markers live on a layer of their own that only the minimap camera draws.
+MINIMAP_LAYER = 1
+# The first drive's tutorial, step by step, with its other wordings.
+TUTORIAL_STEPS = [
+    ("1. Pulsa la llave: el motor tarda 4 s en arrancar.",
+     ("1. Press the key: the engine takes 4 s to start.", "1. Toque na chave: o motor leva 4 s para ligar.",
+      "1. Touchez la clé : le moteur met 4 s à démarrer.")),
+    ("2. Elige marcha con las flechas: R atrás, 1 adelante.",
+     ("2. Choose a gear with the arrows: R back, 1 forward.", "2. Escolha a marcha com as setas: R ré, 1 frente.",
+      "2. Choisissez la vitesse avec les flèches : R arrière, 1 avant.")),
+    ("3. Pisa el acelerador (derecha) y gira el volante.",
+     ("3. Press the throttle (right) and turn the wheel.", "3. Pise no acelerador (direita) e gire o volante.",
+      "3. Appuyez sur l'accélérateur (droite) et tournez le volant.")),
+    ("4. Deja el camión quieto en la zona 3 s.",
+     ("4. Hold the truck still in the zone for 3 s.", "4. Deixe o caminhão parado na zona por 3 s.",
+      "4. Gardez le camion immobile dans la zone 3 s.")),
+]
+MAIN_VIEWS = -1 ^ (1 << MINIMAP_LAYER)
 
 
 def point(name, x, z, heading, y=0.0):
@@ -47,9 +65,13 @@ def nested_point(group, x, z, heading, y=0.0):
 
 def cockpit():
     entrada = lambda op, arg=None: bind(E, "Entrada", op, arg)
-    pedal = lambda name, x, w, h, icon, down, up: obj(name, [
-        layout(x, 125, w, h, anchor=(1, 0)), image("#f1faee", icon),
+    # Pedals drawn as what they are: a wide brake and a tall throttle, each on a plate of its own
+    # colour, so neither is mistaken for the other at a glance.
+    pedal = lambda name, x, y, w, h, icon, down, up: obj(name, [
+        layout(x, y, w, h, anchor=(1, 0)), image("#f1faee", icon),
         trigger([("Down", [down]), ("Up", [up])])])
+    plate = lambda name, x, y, w, h, colour: obj(name, [layout(x, y, w, h, anchor=(1, 0), ray=False),
+                                                        image(colour, radius=16)])
     return obj("VentanaMando", [layout(stretch=((0, 0), (1, 1)), ray=False)], [
         obj("PanelVolante", [layout(200, 200, 320, 320, anchor=(0, 0), ray=False)], [
             obj("Volante", [layout(0, 0, 280, 280), image("#1d3557", "wheel", radius=140),
@@ -63,16 +85,21 @@ def cockpit():
             obj("Derecha", [layout(95, 0, 150, 150), image("#f1faee", "arrow_right"),
                             trigger([("Down", [entrada("_Volante", False)]), ("Up", [entrada("_SoltarVolante")])])]),
         ], shown=False),
-        pedal("Freno", -290, 130, 180, "pedal", entrada("_Freno", True), entrada("_Freno", False)),
-        pedal("Acelerador", -120, 120, 230, "pedal", entrada("_Acelerador"), entrada("_SueltaAcelerador")),
-        obj("PanelCajaMarcha", [layout(-450, 170, 120, 290, anchor=(1, 0)), image("#1d3557cc")], [
-            obj("Arriba", [layout(0, 92, 96, 86), image("#f1faee", "gear_up"), button([entrada("_MarchaArriba")])]),
-            label("Indicador", "P", 0, 0, 96, 80, size=56, color="#e63946"),
-            obj("Abajo", [layout(0, -92, 96, 86), image("#f1faee", "gear_down"), button([entrada("_MarchaAbajo")])]),
+        plate("PlacaFreno", -242, 112, 170, 184, "#9d0208cc"),
+        plate("PlacaAcelerador", -85, 142, 130, 244, "#2d6a4fcc"),
+        pedal("Freno", -242, 112, 150, 164, "brake", entrada("_Freno", True), entrada("_Freno", False)),
+        pedal("Acelerador", -85, 142, 110, 224, "pedal", entrada("_Acelerador"), entrada("_SueltaAcelerador")),
+        # The gear selector beside the pedals, clear of the middle of the view.
+        obj("PanelCajaMarcha", [layout(-385, 140, 100, 232, anchor=(1, 0)), image("#1d3557dd", radius=14)], [
+            obj("Arriba", [layout(0, 76, 84, 72), image("#f1faee", "gear_up"), button([entrada("_MarchaArriba")])]),
+            label("Indicador", "P", 0, 0, 84, 64, size=52, color="#e63946"),
+            obj("Abajo", [layout(0, -76, 84, 72), image("#f1faee", "gear_down"), button([entrada("_MarchaAbajo")])]),
         ]),
-        label("Velocidad", "00", -450, 360, 170, 60, size=44, color="#1d3557", anchor=(1, 0)),
-        label("Unidad", "km/h", -450, 322, 170, 30, size=22, color="#1d3557", anchor=(1, 0)),
-        obj("Encendido", [layout(-205, 360, 120, 120, anchor=(1, 0)), image("#e63946", "key", radius=60),
+        # The speed on a plate of its own above the selector.
+        obj("PlacaVelocidad", [layout(-385, 322, 150, 88, anchor=(1, 0), ray=False), image("#1d3557dd", radius=14)]),
+        label("Velocidad", "00", -385, 334, 150, 56, size=46, color="#f1faee", anchor=(1, 0)),
+        label("Unidad", "km/h", -385, 292, 150, 26, size=20, color="#a8dadc", anchor=(1, 0)),
+        obj("Encendido", [layout(-175, 330, 110, 110, anchor=(1, 0)), image("#e63946", "key", radius=55),
                           button([entrada("_Encendido")])]),
         # Under the minimap (top right): the camera switch and the map scale.
         obj("Camara", [layout(-200, -272, 96, 64, anchor=(1, 1)), image("#f1faee", "camera"),
@@ -159,13 +186,21 @@ def windows():
             big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
         ], shown=False),
         # Shown by the settings on the first drive only.
-        panel("Tutorial", 0, 0, 720, 300, "#1d3557ee", [
-            label("Texto", "Arranca el motor, usa los pedales y el volante, y aparca en la zona marcada.",
-                  0, 40, 660, 140, 28, "#f1faee"),
-            obj("Cerrar", [layout(0, -100, 200, 60), image("#e76f51"),
+        panel("Tutorial", 0, 20, 860, 430, "#1d3557ee", [
+            label("Titulo", "Cómo aparcar", 0, 165, 760, 60, 40, "#e9c46a",
+                  words=("How to park", "Como estacionar", "Comment se garer")),
+        ] + [label(f"Paso{i}", s_, 0, 95 - 62 * i, 780, 56, 27, "#f1faee", align="Left", words=w)
+             for i, (s_, w) in enumerate(TUTORIAL_STEPS)] + [
+            obj("Cerrar", [layout(0, -170, 220, 64), image("#e76f51"),
                            button([bind("Ajustes", "Ajustes", "_Desactivar", f"{UI}/Tutorial")])],
-                [label("Texto", "Entendido", 0, 0, 200, 50, 28, "#f1faee")]),
+                [label("Texto", "Entendido", 0, 0, 220, 50, 28, "#f1faee")]),
         ], shown=False),
+        # Over the key, for a player who has not found it (PistaArranque shows it).
+        panel("PistaLlave", -300, 450, 380, 64, "#e63946ee", [
+            label("Texto", "Pulsa la llave para arrancar", 0, 0, 370, 50, 26, "#f1faee",
+                  words=("Press the key to start the engine", "Toque na chave para ligar",
+                         "Touchez la clé pour démarrer")),
+        ], anchor=(1, 0), shown=False, ray=False),
         controls_window("VentanaControles", bind("Ajustes", "Ajustes", "_Desactivar", f"{UI}/VentanaControles")),
         panel("VentanaCarga", 0, 0, 0, 0, "#1d3557", [label("Texto", "Cargando...", 0, 0, 600, 80, 48, "#f1faee")],
               stretch=((0, 0), (1, 1))),
@@ -285,6 +320,7 @@ def scene():
              "Boton": [img("PanelCajaMarcha/Arriba"), img("PanelCajaMarcha/Abajo")],
              "_Color": ["#2a9d8f", "#e63946", "#f4a261", "#e9c46a", "#f1faee"]},
             {"type": "ControlCamara", "enabled": False},
+            {"type": "PistaArranque", "Pista": f"{UI}/PistaLlave", "Tutorial": f"{UI}/Tutorial"},
             {"type": "ControlParqueo", "enabled": False, "TableroCuentaRegresiva": f"{UI}/Tablero",
              "TextoCuentaRegresiva": f"{UI}/Tablero/Digito", "tiempoLimite": 4,
              "IconoCronometro": f"{UI}/Cronometro/Icono", "TextoTiempoCronometro": f"{UI}/Cronometro/Texto",
@@ -296,25 +332,34 @@ def scene():
              "Estrella": [f"{UI}/VentanaFinal/Completado/Estrellas/E{k}" for k in range(3)]},
             # On from the first frame: every frame's delta belongs to the run it records or replays.
             {"type": "Repeticion"},
+            {"type": "Fantasma"},
         ], tag=E),
-        obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400},
-                           {"type": "Camara", "enabled": False}], tag="MainCamera", position=[0, 6, -52]),
-        obj("Camara1", [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.5, "farClip": 400}],
+        # The chase camera: 12 to 28 m behind a look-at point over the middle of the rig, so the whole
+        # truck, a trailer behind it and the way ahead stay in view at every distance; it opens
+        # 17 m out, looking 16 degrees down.
+        obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400,
+                            "layerMask": MAIN_VIEWS},
+                           {"type": "Camara", "enabled": False, "sensibilidad": 0.5, "Monto": [0, 16, 170],
+                            "AñadePosicion": [0, 1.0, 0], "montoMinimo": 120, "montoMaximo": 280}],
+            tag="MainCamera", position=[0, 6, -52]),
+        obj("Camara1", [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.5, "farClip": 400,
+                         "layerMask": MAIN_VIEWS},
+                        {"type": "EncuadreVista"}],
             tag="Camara1", position=[0, 45, -70], rotation=[40, 0, 0]),
         obj("Musica", [{"type": "AudioSource"},
                        {"type": "Reproductor", "enabled": False, "RecursoAudio": "Musica",
                         "listaMusica": ["musica_1", "musica_2", "musica_3"]}]),
         obj("Guias", children=[
             obj("Camion", [{"type": "MeshRenderer", "shape": "Arrow", "size": [3, 0.1, 5], "color": "#e63946",
-                            "castShadows": False}]),
+                            "castShadows": False, "layer": MINIMAP_LAYER}]),
             obj("Zona", [{"type": "MeshRenderer", "shape": "Box", "size": [4, 0.1, 11], "color": "#2a9d8f",
-                          "castShadows": False}]),
+                          "castShadows": False, "layer": MINIMAP_LAYER}]),
         ]),
         ground(), zonas, inicio, niveles,
         obj(UI, [{"type": "Canvas"}, navigation()], [
             # The touch fields lie under every control, so a press on a control never turns the view.
             obj("Mirar", [layout(stretch=((0, 0), (1, 1))), {"type": "CampoTactil"}]),
-            obj("Zoom", [layout(-60, -50, 110, 160, anchor=(1, 0.5)), image("#ffffff33", radius=20),
+            obj("Zoom", [layout(-60, -10, 110, 130, anchor=(1, 0.5)), image("#ffffff33", radius=20),
                          {"type": "ZoomTactil"}], [label("Texto", "Zoom", 0, 0, 110, 40, 22, "#1d3557")]),
             cockpit(),
         ] + windows()),

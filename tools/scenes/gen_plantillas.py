@@ -9,6 +9,7 @@ truck."""
 import json
 import os
 
+import rig_look
 from catalogo import CAMIONES, LANZA, PAINT, REMOLQUES, RIM
 from ui import obj
 
@@ -51,7 +52,7 @@ def wheels(prefix, zs, y_mount, radius=0.5, rim=None):
                                 "color": "#c0c4cc", "sharedMaterial": rim, "castShadows": False}])] if rim else None
             models.append(obj(f"Modelo{prefix}{i}", [{"type": "MeshRenderer", "shape": "Wheel",
                                                       "size": [0.4, 2 * radius, 2 * radius], "color": "#1b1b1b"}],
-                              hub, position=[x, radius, z]))
+                              (hub or []) + rig_look.hub_cap(x, radius), position=[x, radius, z]))
             i += 1
     return physics, models
 
@@ -61,19 +62,10 @@ def cabina(c, pintura):
     largo, zc = z1 - z0, (z0 + z1) / 2
     alto = 2.4 if c["enganche"] != LANZA else 2.2  # the tractor's sleeper cab stands taller
     y = 1.25 + alto / 2
-    cristal = "#a8dadc"
     return obj("Cabina", children=[
         box("Cuerpo", [0, y, zc], [2.5, alto, largo], pintura, tag="Cuerpo", material=PAINT),
-        visual("Parabrisas", [0, y + 0.5, z1 + 0.01], [2.2, 0.9, 0.04], cristal),
-        visual("VentanaI", [-1.26, y + 0.5, z1 - 0.6], [0.04, 0.8, 0.9], cristal),
-        visual("VentanaD", [1.26, y + 0.5, z1 - 0.6], [0.04, 0.8, 0.9], cristal),
-        visual("Parachoques", [0, 1.25, z1 + 0.05], [2.55, 0.35, 0.2], "#2b2d42"),
-        visual("FaroI", [-0.95, 1.65, z1 + 0.02], [0.35, 0.2, 0.04], "#fff3b0"),
-        visual("FaroD", [0.95, 1.65, z1 + 0.02], [0.35, 0.2, 0.04], "#fff3b0"),
-        visual("EspejoI", [-1.45, y + 0.55, z1 - 0.3], [0.08, 0.45, 0.2], "#2b2d42"),
-        visual("EspejoD", [1.45, y + 0.55, z1 - 0.3], [0.08, 0.45, 0.2], "#2b2d42"),
         visual("Volante", [-0.6, y + 0.15, z1 - 0.35], [0.45, 0.05, 0.45], "#222222", shape="Cylinder"),
-    ])
+    ] + rig_look.cab(y, alto, z0, z1))
 
 
 def camion(c):
@@ -95,6 +87,7 @@ def camion(c):
         # bumper gives the body its full footprint for the zone's corners.
         partes.append(box("ParagolpesTrasero", [0, 0.7, cola + 0.35], [2.5, 0.4, 0.5], "#2b2d42", tag="Cuerpo"))
         partes.append(box("Reversa", [0, 0.7, cola + 0.05], [2.0, 0.4, 0.2], "#2b2d42", tag="Reversa"))
+        partes += rig_look.rear_lights(cola - 0.05, 0.7, spread=0.75)
         partes.append(obj("Quinta", [{"type": "BoxCollider", "isTrigger": True, "layer": TRIGGER,
                                       "size": [1.0, 0.8, 1.4]}, {"type": "Enganche"}],
                           position=[0, 1.3, c["engancheZ"]]))
@@ -103,22 +96,21 @@ def camion(c):
                           "#3a3a3a", tag="Cuerpo"))
         z0, z1 = c["caja"]
         partes.append(box("Caja", [0, 2.85, (z0 + z1) / 2], [2.55, 2.6, z1 - z0], "#f1faee", tag="Cuerpo"))
-        partes.append(visual("FranjaCaja", [0, 2.2, (z0 + z1) / 2], [2.57, 0.3, z1 - z0 + 0.02], pintura,
-                                    material=PAINT))
-        partes.append(visual("PilotoI", [-1.0, 1.5, cola - 0.02], [0.3, 0.2, 0.04], "#d62828"))
-        partes.append(visual("PilotoD", [1.0, 1.5, cola - 0.02], [0.3, 0.2, 0.04], "#d62828"))
+        partes += rig_look.box_details(z0, z1, 1.55, 2.6, band=pintura) + rig_look.rear_lights(cola - 0.15, 1.45)
         partes.append(box("Reversa", [0, 1.6, cola - 0.05], [2.0, 0.8, 0.2], "#2b2d42", tag="Reversa"))
         partes.append(obj("Quinta", [{"type": "BoxCollider", "isTrigger": True, "layer": TRIGGER,
                                       "size": [1.0, 0.8, 1.4]}, {"type": "Enganche"}],
                           position=[0, 0.9, c["engancheZ"]]))
+    partes += rig_look.mudguards(c["ejes"][1:], r, VIA)
     partes += [
         box("Frontal", [0, 1.6, frente + 0.15], [2.0, 0.8, 0.2], "#2b2d42", tag="Frontal"),
         obj("CentroDeMasa", position=[0, 1.0, sum(c["ejes"]) / len(c["ejes"]) + 0.4]),
-        obj("PivotCamara", tag="PivotCamara", position=[0, 2.6, (frente + cola) / 2]),
+        obj("PivotCamara", tag="PivotCamara", position=rig_look.pivot(frente, cola)),
         obj("SonidoMotor", [{"type": "AudioSource", "clip": "motor", "loop": True}]),
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
     ]
     numero = c["plantilla"].split("camion")[-1]
+    golpes, sonidos = rig_look.feedback(w["name"] for w in ruedas)
     return obj(f"Camion{numero}", [
         {"type": "RigidBody", "mass": c["masa"], "linearDamping": 0.02, "angularDamping": 0.05},
         {"type": "ControlVehiculo", "limiteAnguloVolante": c["giro"], "potencia": 3000,
@@ -127,7 +119,9 @@ def camion(c):
          "ModeloRueda": [m["name"] for m in modelos], "ModeloVolante": "Cabina/Volante", "Piloto": "PivotCamara"},
         {"type": "SonidoVehiculo", "RecursoAudio": "SonidoMotor", "RecursoReversa": "SonidoReversa",
          "SonidoEncendido": "arranque", "SonidoMotor": "motor", "Llave": "llave"},
-    ], partes + ruedas + modelos, tag="Player")
+        rig_look.lights(),
+        golpes,
+    ], partes + ruedas + modelos + sonidos, tag="Player")
 
 
 def legs(z, reach, half_width):
@@ -153,7 +147,7 @@ def remolque(t):
             [2.55, alto, (frente - cola) if not lanza else 7.0], "#457b9d" if lanza else "#e9c46a", tag="Remolque"),
         box("Cola", [0, 1.6, cola + 0.05], [2.0, 0.8, 0.1], "#2b2d42", tag="Reversa"),
         obj("CentroDeMasa", position=[0, 1.4, t["centro"]]),
-    ]
+    ] + rig_look.rear_lights(cola, 1.4) + rig_look.mudguards(t["ejes"], 0.5, VIA)
     if lanza:
         partes += [
             box("Chasis", [0, 1.0, 0], [1.4, 0.3, 6.8], "#3a3a3a", tag="Remolque"),
@@ -178,6 +172,7 @@ def remolque(t):
          "angularYLimit": 75 if lanza else 85},
         {"type": "Remolque", "Soporte": "Patas/Soporte", "CentroDeMasa": "CentroDeMasa",
          "ColisionRueda": [r["name"] for r in ruedas], "ModeloRueda": [m["name"] for m in modelos]},
+        rig_look.lights(coupling="."),
     ], partes + ruedas + modelos)
 
 

@@ -4,6 +4,7 @@ The levels themselves are rows of niveles_tabla; this module dresses them: the m
 and props."""
 import math
 
+import paisaje
 from ui import obj
 
 GROUND, TRIGGER, PROP = 1, 4, 0
@@ -50,35 +51,10 @@ def pieza(kind, name, x, z, rot, i, largo=None):
 
 
 def map_object(m):
-    mapa = MAPS[m]
-    g = mapa["ground"]
     # The ground's collider is shared and always there (the truck lands before the map is shown);
     # each map draws the ground's surface itself, once: a second full-screen layer halves the frame
     # rate on software renderers.
-    children = [
-        obj("Pavimento", [
-            {"type": "MeshRenderer", "shape": "Box", "size": [240, 0.02, 240], "color": g, "castShadows": False},
-        ], position=[0, -0.01, 0]),
-    ]
-    # A ring of walls keeps the rig on the map.
-    for j, (x, z, sx, sz) in enumerate([(0, 90, 180, 1), (0, -90, 180, 1), (90, 0, 1, 180), (-90, 0, 1, 180)]):
-        children.append(static_box(f"Muro{j}", [x, 1.5, z], [sx, 3, sz], mapa["accent"]))
-    # Scenery outside the driving area, one look per map.
-    for j in range(16):
-        a = j / 16 * 2 * math.pi
-        x, z = 75 * math.cos(a), 75 * math.sin(a)
-        if m == 0:
-            children.append(static_box(f"Pila{j}", [x, 2.6, z], [2.45, 5.2, 6.1],
-                                       CONTAINER_COLOURS[j % 6], rot=math.degrees(-a)))
-        elif m == 1:
-            children.append(static_box(f"Nave{j}", [x, 4, z], [14, 8, 10], "#cb997e" if j % 2 else "#ddbea9",
-                                       rot=math.degrees(-a)))
-        else:
-            children.append(obj(f"Chimenea{j}", [
-                {"type": "MeshRenderer", "shape": "Cylinder", "size": [2, 14, 2], "color": "#6d6875"},
-                {"type": "CylinderCollider", "radius": 1, "height": 14},
-            ], position=[x, 7, z]))
-    return obj(mapa["name"], children=children, shown=False)
+    return obj(MAPS[m]["name"], children=paisaje.place(m), shown=False)
 
 
 def ground():

@@ -1,9 +1,18 @@
 """Parking-zone templates: the rig's footprint plus a margin, four corner triggers inside the corners,
-front and rear direction triggers at the two ends, the marker slab, bay lines and an arrow that shows
-the way the front must face (+z)."""
+front and rear direction triggers at the two ends, the marker slab, painted bay lines, an arrow that
+shows the way the front must face (+z), and a sign over the bay that repeats the marker's state as a
+shape (a tick when parked, a cross when the wrong way round)."""
 from ui import obj
 
 TRIGGER = 4  # collision layer of trigger volumes
+MARKER = "#e9c46a"  # the approaching colour, so the slab never changes shade on first contact
+PAINT, FRONT_PAINT, ARROW = "#f8f9fa", "#ffd60a", "#f8f9fa"
+SIGN = "#1d3557"
+
+
+def flat(name, pos, size, colour, rot=0.0):
+    return obj(name, [{"type": "MeshRenderer", "shape": "Box", "size": size, "color": colour, "castShadows": False}],
+               position=pos, rotation=[0, rot, 0])
 
 
 def box_trigger(name, comp, x, z, sx, sz, h=3.0):
@@ -11,33 +20,74 @@ def box_trigger(name, comp, x, z, sx, sz, h=3.0):
                position=[x, h / 2, z])
 
 
+def sign_stroke(name, x, y, length, angle, colour=SIGN):
+    # A bar in the sign's upright plane, drawn twice at right angles so it reads from any side.
+    bar = {"type": "MeshRenderer", "shape": "Box", "size": [length, 0.32, 0.32], "color": colour,
+           "castShadows": False}
+    return obj(name, children=[
+        obj("A", [bar], position=[x, y, 0], rotation=[0, 0, angle]),
+        obj("B", [bar], position=[0, y, -x], rotation=[0, 90, angle]),
+    ])
+
+
+def sign(height):
+    tick = obj("Visto", children=[
+        sign_stroke("Corto", -0.45, -0.2, 0.9, -45),
+        sign_stroke("Largo", 0.3, 0.15, 1.7, 50),
+    ], position=[0, height, 0], shown=False)
+    cross = obj("Cruz", children=[
+        sign_stroke("Uno", 0, 0, 1.9, 45, "#d00000"),
+        sign_stroke("Otro", 0, 0, 1.9, -45, "#d00000"),
+    ], position=[0, height, 0], shown=False)
+    return [tick, cross]
+
+
+def bay_lines(length, width, line=0.15):
+    half_l, half_w = length / 2, width / 2
+    y = 0.026
+    lines = [
+        flat("LineaIzquierda", [-half_w, y, 0], [line, 0.02, length + line], PAINT),
+        flat("LineaDerecha", [half_w, y, 0], [line, 0.02, length + line], PAINT),
+        flat("LineaFondo", [0, y, -half_l], [width, 0.02, line], PAINT),
+        # The end where the front must stop: a thick line in a colour of its own.
+        flat("LineaFrente", [0, y, half_l], [width, 0.02, 2.2 * line], FRONT_PAINT),
+    ]
+    # Short ticks along the sides, like a painted bay's hatching, so the lines read at a distance.
+    for i, z in enumerate((-half_l + 1.2, half_l - 1.2)):
+        for s, side in ((-1, "I"), (1, "D")):
+            lines.append(flat(f"Marca{side}{i}", [s * (half_w - 0.35), y, z], [0.7, 0.02, line], PAINT))
+    return lines
+
+
+def arrow(length):
+    # A long arrow down the middle of the bay, pointing where the front goes; a second one on the
+    # ground ahead of the front line leads the way in.
+    a = min(4.0, length * 0.4)
+    return [
+        obj("Flecha", [{"type": "MeshRenderer", "shape": "Arrow", "size": [1.5, 0.02, a], "color": ARROW,
+                        "castShadows": False}], position=[0, 0.03, length / 2 - a / 2 - 0.9]),
+        obj("FlechaCola", [{"type": "MeshRenderer", "shape": "Box", "size": [0.45, 0.02, a * 0.7], "color": ARROW,
+                            "castShadows": False}], position=[0, 0.03, length / 2 - a - 0.9 - a * 0.3]),
+    ]
+
+
 def zona(name, length, width, corner_x, corner_z, corner_half=(0.2, 0.4), end_depth=1.6):
     hx, hz = corner_half
     half_l = length / 2
-    line = 0.12
     corners = [
         (1, -corner_x, corner_z), (2, corner_x, corner_z), (3, corner_x, -corner_z), (4, -corner_x, -corner_z)]
     children = [
-        obj("Marca", [{"type": "MeshRenderer", "shape": "Box", "size": [width, 0.02, length], "color": "#f4f1de",
+        obj("Marca", [{"type": "MeshRenderer", "shape": "Box", "size": [width, 0.02, length], "color": MARKER,
                        "castShadows": False}], tag="MarcaZonaParqueo", position=[0, 0.012, 0]),
-        obj("Flecha", [{"type": "MeshRenderer", "shape": "Arrow", "size": [1.2, 0.02, 2.4], "color": "#264653",
-                        "castShadows": False}], position=[0, 0.03, half_l - 2.2]),
-        obj("LineaIzquierda", [{"type": "MeshRenderer", "shape": "Box", "size": [line, 0.02, length], "color": "#ffffff",
-                                "castShadows": False}], position=[-width / 2, 0.025, 0]),
-        obj("LineaDerecha", [{"type": "MeshRenderer", "shape": "Box", "size": [line, 0.02, length], "color": "#ffffff",
-                              "castShadows": False}], position=[width / 2, 0.025, 0]),
-        obj("LineaFondo", [{"type": "MeshRenderer", "shape": "Box", "size": [width, 0.02, line], "color": "#ffffff",
-                            "castShadows": False}], position=[0, 0.025, -half_l]),
-        obj("LineaFrente", [{"type": "MeshRenderer", "shape": "Box", "size": [width, 0.02, line], "color": "#e9c46a",
-                             "castShadows": False}], position=[0, 0.025, half_l]),
-    ]
+    ] + arrow(length) + bay_lines(length, width) + sign(5.5)
     for n, x, z in corners:
         children.append(box_trigger(f"Punto{n}", {"type": "PuntoParqueo", "puntoParqueo": n}, x, z, 2 * hx, 2 * hz))
     children.append(box_trigger("Frontal", {"type": "DireccionParqueo", "_Direccion": "Frontal"},
                                 0, half_l - end_depth / 2 + 0.05, width - 0.6, end_depth))
     children.append(box_trigger("Trasera", {"type": "DireccionParqueo", "_Direccion": "Trasera"},
                                 0, -half_l + end_depth / 2 - 0.05, width - 0.6, end_depth))
-    return obj(name, children=children, tag="ZonaParqueo")
+    return obj(name, [{"type": "IndicadorZona", "Aparcado": "Visto", "Contrario": "Cruz"}], children,
+               tag="ZonaParqueo")
 
 
 # Margins (length, width) added to the rig's footprint: generous early, tight late.

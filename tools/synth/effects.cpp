@@ -189,4 +189,41 @@ Buffer releaseHiss(double seconds) {
     return out;
 }
 
+Buffer impactCrash(double seconds) {
+    Rng rng(71);
+    Buffer out = silence(framesFor(seconds));
+    // Steel meeting steel: a deep body thump, a short crunch, sheet metal ringing out.
+    mixAt(out, dampedSine(48, 0.09, 0.6), 0, 1.0, false);
+    mixAt(out, noiseBurst(rng, 600, 0.8, 0.05, 0.3), 0, 0.9, false);
+    mixAt(out, noiseBurst(rng, 2600, 1.2, 0.02, 0.15), at(0.01), 0.5, false);
+    mixAt(out, ping({410, 690, 1130, 1720}, 0.12, 0.8), at(0.005), 0.3, false);
+    normalise(out, 0.85);
+    fadeEdges(out, 0.001, 0.1);
+    return out;
+}
+
+Buffer tyreSqueal(double seconds) {
+    Rng rng(83);
+    const long n = framesFor(seconds);
+    Buffer out = silence(n);
+    // A rubbery tone near 1.2 kHz that wavers a whole number of times per clip, so it loops clean,
+    // over band-limited hiss.
+    const double wobbles = std::max(1.0, std::round(seconds * 5));
+    const double base = std::max(1.0, std::round(1200 * seconds)) / seconds;
+    double phase = 0;
+    for (long i = 0; i < n; ++i) {
+        double t = double(i) / double(n);
+        double hz = base + 90 * std::sin(kTwoPi * wobbles * t) + 40 * std::sin(kTwoPi * 3 * wobbles * t);
+        phase += hz / kSampleRate;
+        double w = kTwoPi * phase;
+        out[std::size_t(i)] = float(0.6 * std::sin(w) + 0.2 * std::sin(2 * w) + 0.1 * std::sin(3 * w));
+    }
+    Buffer hiss = silence(n);
+    for (auto& v : hiss) v = float(rng.bipolar());
+    circularBandpass(hiss, 2400, 1.5);
+    mixAt(out, hiss, 0, 0.5, true);
+    normalise(out, 0.6);
+    return out;
+}
+
 }  // namespace synth

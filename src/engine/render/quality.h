@@ -10,12 +10,13 @@ struct QualityLevel {
     const char* name;
     int msaaSamples;    // 0: draw straight to the window
     int shadowMapSize;  // 0: no shadows
+    bool softShadows;   // four filtered shadow lookups instead of one
 };
 
 inline constexpr QualityLevel kQualityLevels[] = {
-    {"Low", 0, 0},
-    {"Medium", 0, 512},
-    {"High", 4, 1024},
+    {"Low", 0, 0, false},
+    {"Medium", 0, 512, true},
+    {"High", 4, 1024, true},
 };
 inline constexpr int kQualityLevelCount = int(sizeof kQualityLevels / sizeof kQualityLevels[0]);
 inline constexpr int kDefaultQualityLevel = 2;

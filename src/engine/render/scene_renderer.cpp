@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr float kFogDensity = 0.0045f;
 constexpr float kShadowRadius = 32;  // metres of ground around the focus that get shadows
 constexpr float kShadowDepth = 200;
 const Vec3 kSunColor{0.60f, 0.55f, 0.46f};
@@ -205,10 +204,14 @@ void SceneRenderer::addInstance(const MeshRenderer& r, const WorldPose& pose) {
     int shape = static_cast<int>(r.shape);
     if (shape < 0 || shape >= kMeshShapeCount) return;
     Bucket b = c.a < 0.999f ? kTransparent : r.castShadows ? kShadowCasting : kNoShadow;
-    addItem(shape, b, pose, r.size, r.offset, c, 1);
+    // A layer outside 0..31 matches no camera's mask.
+    unsigned bit = r.layer >= 0 && r.layer < 32 ? 1u << r.layer : 0u;
+    float emission = r.emission < 0 ? 0 : r.emission > 1 ? 1 : r.emission;
+    addItem(shape, b, pose, r.size, r.offset, c, 1, bit, float(static_cast<int>(r.pattern)), emission);
 }
 
-void SceneRenderer::addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3 size, Vec3 offset, Color c, float fog) {
+void SceneRenderer::addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3 size, Vec3 offset, Color c, float fog,
+                            unsigned layerBit, float pattern, float emission) {
     Vec3 d = scaleEach(pose.scale, size);
     Vec3 axis[3] = {pose.rotation * Vec3{1, 0, 0}, pose.rotation * Vec3{0, 1, 0}, pose.rotation * Vec3{0, 0, 1}};
     float ds[3] = {d.x, d.y, d.z};
@@ -224,11 +227,14 @@ void SceneRenderer::addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3
         in.model[row * 4 + 3] = tv[row];
         in.normal[row * 4 + 3] = 0;
     }
-    in.normal[3] = fog;  // the spare column carries how much fog the item takes
+    // The spare column carries how much fog the item takes, its surface pattern and its emission.
+    in.normal[3] = fog;
+    in.normal[7] = pattern;
+    in.normal[11] = emission;
     in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
     // Every primitive fits its unit box, so half the box's diagonal bounds it.
     float radius = 0.5f * std::sqrt(ds[0] * ds[0] + ds[1] * ds[1] + ds[2] * ds[2]);
-    buckets_[std::size_t(slot)][bucket].push_back({in, t, radius});
+    buckets_[std::size_t(slot)][bucket].push_back({in, t, radius, layerBit});
 }
 
 void SceneRenderer::addClouds(Vec3 around) {
@@ -297,7 +303,7 @@ struct Frustum {
 
 }  // namespace
 
-void SceneRenderer::cullInto(const Mat4& viewProj, bool castersOnly, ViewRanges& out) {
+void SceneRenderer::cullInto(const Mat4& viewProj, unsigned layerMask, bool castersOnly, ViewRanges& out) {
     Frustum f(viewProj);
     for (int s = 0; s < kShapeSlots; ++s)
         for (int b = 0; b < kBucketCount; ++b) {
@@ -305,7 +311,7 @@ void SceneRenderer::cullInto(const Mat4& viewProj, bool castersOnly, ViewRanges&
             r = {int(upload_.size()), 0};
             if (castersOnly && b != kShadowCasting) continue;
             for (const Item& it : buckets_[std::size_t(s)][std::size_t(b)])
-                if (f.touches(it.centre, it.radius)) {
+                if ((it.layerBit & layerMask) && f.touches(it.centre, it.radius)) {
                     upload_.push_back(it.instance);
                     ++r.count;
                 }
@@ -424,7 +430,10 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
     setVec3(mesh.uniform("uCameraPos"), item.pose.position);
     setColor3(mesh.uniform("uFogColor"), horizon);
     // Fog belongs to the view across the land, not to a map seen from above.
-    glUniform1f(mesh.uniform("uFogDensity2"), cam.orthographic ? 0.0f : kFogDensity * kFogDensity);
+    const float fog = std::max(cam.fogDensity, 0.0f);
+    glUniform1f(mesh.uniform("uFogDensity2"), cam.orthographic ? 0.0f : fog * fog);
+    // Four filtered lookups soften shadow edges where the quality allows it.
+    glUniform1f(mesh.uniform("uShadowSoft"), kQualityLevels[quality_].softShadows && shadowSize_ ? 1.0f / float(shadowSize_) : 0.0f);
     glUniform1f(mesh.uniform("uNormalOffset"), shadowSize_ ? 3.0f * kShadowRadius / float(shadowSize_) : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -494,14 +503,18 @@ void SceneRenderer::draw(Scene* scene, float alpha, int width, int height) {
 
     // The sun's view follows the first perspective camera: that is where the player looks.
     views_.resize(cameras_.size() + 1);
+    // Only what that camera shows casts shadows into it.
+    unsigned shadowMask = 0;
     if (shadowTex_)
         for (const CameraItem& c : cameras_)
             if (!c.camera->orthographic) {
                 computeShadowView(c);
+                shadowMask = unsigned(c.camera->layerMask);
                 break;
             }
-    if (shadowsThisFrame_) cullInto(lightViewProj_, true, views_[0]);
-    for (std::size_t i = 0; i < cameras_.size(); ++i) cullInto(cameras_[i].viewProj, false, views_[i + 1]);
+    if (shadowsThisFrame_) cullInto(lightViewProj_, shadowMask, true, views_[0]);
+    for (std::size_t i = 0; i < cameras_.size(); ++i)
+        cullInto(cameras_[i].viewProj, unsigned(cameras_[i].camera->layerMask), false, views_[i + 1]);
 
     glBindVertexArray(vao_);
     upload();

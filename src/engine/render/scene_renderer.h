@@ -3,7 +3,8 @@
 // renderers as instanced low-poly primitives lit by one sun, with a shadow map and multisampling by
 // quality level, a procedural sky behind perspective views and a little distance fog.
 //
-// Each view draws only the renderers whose bounding spheres touch its frustum. A shared material
+// Each view draws only the renderers on its camera's layers whose bounding spheres touch its
+// frustum. A shared material
 // that nothing has set yet takes the colour of the first renderer that uses it. The sky is a
 // gradient made from the camera's clear colour with a ring of low-poly clouds far off, which the
 // sky property "_Rotation" (degrees) turns.
@@ -81,6 +82,7 @@ private:
         Instance instance;
         Vec3 centre;  // of the bounding sphere
         float radius;
+        unsigned layerBit;
     };
     struct CameraItem {
         Camera* camera;
@@ -101,11 +103,12 @@ private:
 
     void walk(GameObject& o, const WorldPose& parentNow, const RigidMotion& parentMotion, float alpha);
     void addInstance(const MeshRenderer& r, const WorldPose& pose);
-    void addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3 size, Vec3 offset, Color c, float fog);
+    void addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3 size, Vec3 offset, Color c, float fog,
+                 unsigned layerBit = 1, float pattern = 0, float emission = 0);
     void addClouds(Vec3 around);
     bool placeCamera(CameraItem& c, int width, int height);
     void computeShadowView(const CameraItem& focus);
-    void cullInto(const Mat4& viewProj, bool castersOnly, ViewRanges& out);
+    void cullInto(const Mat4& viewProj, unsigned layerMask, bool castersOnly, ViewRanges& out);
     void upload();
     void renderShadows(const ViewRanges& view);
     void renderCamera(const CameraItem& c, const ViewRanges& view);

@@ -23,6 +23,7 @@ flat out vec3 vAmbientLit;
 flat out vec3 vSunLit;
 flat out float vAlpha;
 flat out float vFog;
+flat out float vPattern;
 out vec3 vWorld;
 #if SHADOWS
 out vec4 vLight;
@@ -31,10 +32,13 @@ void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p));
     vec3 n = normalize(vec3(dot(iNormal0.xyz, aNormal), dot(iNormal1.xyz, aNormal), dot(iNormal2.xyz, aNormal)));
-    vAmbientLit = iColor.rgb * mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vSunLit = iColor.rgb * uSunColor * max(dot(n, uToSun), 0.0);
+    // Sky light from above, warm bounce from the ground: shaded sides keep their shape.
+    float emission = iNormal2.w;
+    vAmbientLit = iColor.rgb * mix(mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5), vec3(1.0), emission);
+    vSunLit = iColor.rgb * uSunColor * max(dot(n, uToSun), 0.0) * (1.0 - emission);
     vAlpha = iColor.a;
     vFog = iNormal0.w;
+    vPattern = iNormal1.w;
     vWorld = world;
 #if SHADOWS
     // Pushing the lookup point along the normal keeps lit faces free of shadow acne.
@@ -49,10 +53,12 @@ flat in vec3 vAmbientLit;
 flat in vec3 vSunLit;
 flat in float vAlpha;
 flat in float vFog;
+flat in float vPattern;
 in vec3 vWorld;
 #if SHADOWS
 in vec4 vLight;
 uniform sampler2DShadow uShadowMap;
+uniform float uShadowSoft;  // one shadow texel, or 0 for a single lookup
 #endif
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
@@ -65,12 +71,47 @@ float sunShadow() {
     float edge = max(abs(s.x - 0.5), abs(s.y - 0.5)) * 2.0;
     if (edge >= 1.0 || s.z >= 1.0) return 1.0;
     s.z -= 0.0008;
-    // One filtered comparison: the hardware blends the four nearest texels' results.
-    float lit = texture(uShadowMap, s);
+    // Each filtered comparison blends the four nearest texels' results; four of them a texel
+    // apart give a soft edge about three texels wide.
+    float lit;
+    if (uShadowSoft > 0.0) {
+        float d = uShadowSoft;
+        lit = 0.25 * (texture(uShadowMap, s + vec3(-d, -d, 0.0)) + texture(uShadowMap, s + vec3(d, -d, 0.0)) +
+                      texture(uShadowMap, s + vec3(-d, d, 0.0)) + texture(uShadowMap, s + vec3(d, d, 0.0)));
+    } else {
+        lit = texture(uShadowMap, s);
+    }
     // Fade out towards the rim of the shadowed area instead of ending on a line.
     return mix(lit, 1.0, smoothstep(0.85, 1.0, edge));
 }
 #endif
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+float valueNoise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + 1.0), f.x), f.y);
+}
+
+// Brightness of a patterned surface at a world point: grain, wear and joints, all tiling.
+float surface(float kind, vec2 p) {
+    if (kind < 1.5) {  // asphalt: coarse grain over broad, worn patches
+        float grain = hash(floor(p * 5.0));
+        float wear = valueNoise(p * 0.35);
+        return 0.93 + 0.05 * grain + 0.07 * wear;
+    }
+    if (kind < 2.5) {  // concrete: 5 m slabs with dark joints, slab-to-slab shading, a little grain
+        vec2 slab = floor(p / 5.0);
+        vec2 f = abs(fract(p / 5.0) - 0.5);
+        float joint = step(0.49, max(f.x, f.y));
+        return (0.93 + 0.08 * hash(slab) + 0.03 * hash(floor(p * 4.0))) * (1.0 - 0.3 * joint);
+    }
+    // water: long soft swells and a finer chop
+    float swell = sin(p.x * 0.35 + p.y * 0.12) * 0.5 + 0.5;
+    float chop = valueNoise(p * vec2(0.6, 1.4));
+    return 0.86 + 0.12 * swell + 0.1 * chop;
+}
 
 void main() {
     vec3 lit = vAmbientLit;
@@ -80,6 +121,7 @@ void main() {
 #else
     lit += vSunLit;
 #endif
+    if (vPattern > 0.5) lit *= surface(vPattern, vWorld.xz);
     // Fog grows with the square of the distance; x / (1 + x) is a cheap stand-in for 1 - exp(-x).
     vec3 v = vWorld - uCameraPos;
     float x = dot(v, v) * uFogDensity2 * vFog;

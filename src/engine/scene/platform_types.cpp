@@ -54,6 +54,8 @@ void Camera::describe(TypeBuilder<Camera>& t) {
         .field<&Camera::depth>("depth")
         .field<&Camera::clearColor>("clearColor")
         .field<&Camera::clearDepthOnly>("clearDepthOnly")
+        .field<&Camera::layerMask>("layerMask")
+        .field<&Camera::fogDensity>("fogDensity")
         .field<&Camera::aspect>("aspect");
 }
 EnumInfo EnumNames<MeshShape>::make() {
@@ -61,13 +63,19 @@ EnumInfo EnumNames<MeshShape>::make() {
             {{"Box", 0}, {"Cylinder", 1}, {"Wheel", 2}, {"Ramp", 3}, {"Cone", 4}, {"Plane", 5}, {"Sphere", 6},
              {"Arrow", 7}}};
 }
+EnumInfo EnumNames<SurfacePattern>::make() {
+    return {"SurfacePattern", {{"None", 0}, {"Asphalt", 1}, {"Concrete", 2}, {"Water", 3}}};
+}
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field<&MeshRenderer::shape>("shape")
         .field<&MeshRenderer::size>("size")
         .field<&MeshRenderer::offset>("offset")
         .field<&MeshRenderer::color>("color")
         .field<&MeshRenderer::sharedMaterial>("sharedMaterial")
-        .field<&MeshRenderer::castShadows>("castShadows");
+        .field<&MeshRenderer::castShadows>("castShadows")
+        .field<&MeshRenderer::layer>("layer")
+        .field<&MeshRenderer::pattern>("pattern")
+        .field<&MeshRenderer::emission>("emission");
 }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {

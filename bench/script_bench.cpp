@@ -1,0 +1,87 @@
+// Frame rate of the real game played by script (`rigpark --script`'s runner and window host) on
+// level 1 of the driving scene at 1280x720, Mesa's software rasteriser with two threads, next to
+// the plain game loop on the same window and level in the same run: blocks of 60 frames each way,
+// alternated, medians of the per-frame time, and their ratio. A script line per frame plus a query
+// every frame is what a closed-loop test sends; the runner's share should stay a rounding error
+// beside the drawing.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_components.h"
+#include "app/physics_choice.h"
+#include "engine/app/window_script_host.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_ScriptedGameVsPlainLoop(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "2", 1);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    WindowOptions o;
+    o.assetsDir = RIGPARK_ASSETS;
+    o.memoryPrefs = true;
+    o.window.hidden = true;
+    o.window.vsync = false;
+    o.window.followFocus = false;
+    o.echoLog = false;
+    std::string error;
+    auto p = WindowPlatform::create(o, registerGameComponents, makeSimPhysics(), error);
+    if (!p) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    WindowScriptHost host(*p);
+    std::stringstream discard;
+    auto play = [&](const std::string& script) {
+        std::stringstream in(script);
+        return ScriptRunner(host, 1.0f / 60, discard, discard).run(in);
+    };
+    // Level 1 loaded and past its loading window, the engine running, the truck idling.
+    int status = play(
+        "{\"setInt\":{\"primerPartida\":5,\"tutorial\":5,\"nivelActual\":1,\"nivelDisponible\":2,\"calidad\":2}}\n"
+        "{\"scene\":\"Escenario\"}\n{\"seconds\":1.5}\n"
+        "{\"press\":\"Interfaz/VentanaMando/Encendido\"}\n{\"release\":\"Interfaz/VentanaMando/Encendido\"}\n"
+        "{\"seconds\":4.5}\n");
+    if (status != 0 || p->window().drawableWidth() != 1280) {
+        state.SkipWithError("the level did not load at 1280x720");
+        return;
+    }
+    constexpr int kBlock = 60;
+    std::string block;
+    for (int i = 0; i < kBlock; ++i)
+        block += "{\"frames\":1}\n{\"get\":\"#Player\",\"component\":\"ControlVehiculo\",\"field\":\"velocidadActual\"}\n";
+
+    std::vector<double> plainMs, scriptMs;
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) p->frame(1.0f / 60);
+        Clock::time_point t1 = Clock::now();
+        play(block);
+        Clock::time_point t2 = Clock::now();
+        discard.str("");
+        plainMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count() / kBlock);
+        scriptMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count() / kBlock);
+    }
+    const double plain = median(plainMs), scripted = median(scriptMs);
+    state.counters["plain_fps"] = plain > 0 ? 1000 / plain : 0;
+    state.counters["script_fps"] = scripted > 0 ? 1000 / scripted : 0;
+    state.counters["plain_median_ms"] = plain;
+    state.counters["script_median_ms"] = scripted;
+    state.counters["ratio"] = plain > 0 ? scripted / plain : 0;  // the script's frame time over the plain loop's
+}
+BENCHMARK(BM_ScriptedGameVsPlainLoop)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+
+}  // namespace
