@@ -9,6 +9,17 @@
 
 namespace {
 
+// Under the sanitizers the simulator runs many times slower: the plain stage drives every case, the
+// sanitizer stage a sample that still takes the autopilot through each kind of leg.
+bool muestraSanitizador(int nivel, int camion) {
+#if defined(__SANITIZE_ADDRESS__)
+    return (nivel == 2 && camion == 0) || (nivel == 11 && camion == 3);
+#else
+    (void)nivel, (void)camion;
+    return true;
+#endif
+}
+
 const DatosAutopiloto& datos() {
     static const DatosAutopiloto d = DatosAutopiloto::cargar(std::string(RIGPARK_TEST_DATA) + "/autopiloto.json");
     return d;
@@ -28,6 +39,7 @@ std::vector<Caso> todos() {
 class Autopiloto : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(Autopiloto, ParksWithinItsLimitWithRoomToSpare) {
+    if (!muestraSanitizador(GetParam().nivel, GetParam().camion)) GTEST_SKIP() << "driven in the plain stage";
     const NivelAutopiloto& n = datos().niveles.at(std::size_t(GetParam().nivel));
     const CamionAutopiloto& c = datos().camiones.at(std::size_t(GetParam().camion));
     const ResultadoAutopiloto r = conducirNivel(n, GetParam().camion, c);
@@ -50,6 +62,7 @@ namespace {
 class AutopilotoSinAyuda : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutopilotoSinAyuda, CannotParkWithoutSteering) {
+    if (!muestraSanitizador(GetParam(), 0) && GetParam() != 5) GTEST_SKIP() << "driven in the plain stage";
     const NivelAutopiloto& n = datos().niveles.at(std::size_t(GetParam()));
     OpcionesAutopiloto sinVolante;
     sinVolante.girar = false;
@@ -71,6 +84,7 @@ std::vector<Caso> conRemolque() {
 class AutopilotoSinRemolque : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(AutopilotoSinRemolque, CannotParkLeavingTheTrailerBehind) {
+    if (!muestraSanitizador(GetParam().nivel, GetParam().camion)) GTEST_SKIP() << "driven in the plain stage";
     const NivelAutopiloto& n = datos().niveles.at(std::size_t(GetParam().nivel));
     OpcionesAutopiloto solo;
     solo.remolque = false;

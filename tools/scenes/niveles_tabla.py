@@ -146,9 +146,16 @@ def slalom(p, pared):
 
 
 def enganche(p, pared):
-    """Couple the trailer waiting beside the start, then park the rig ahead."""
-    tx, tz = 12, -14
+    """Couple the trailer, then park the rig ahead. The first lesson leaves it straight behind the
+    start; later ones beside it, to be lined up first."""
     props = fila(pared, -8, 58, 8, 58)
+    if p.get("detras"):
+        # The coupling point 2 m behind the longest truck's hitch.
+        return {"salida": (0, -40, 0), "zona": (p["zx"], 40, 0), "ancla": "centro", "props": props,
+                "remolque": (0, -52.8, 0),
+                "cruce": [(-20, 22), (26, 22), (31, 25), (31, 29), (26, 32), (-20, 32), (-25, 29), (-25, 25)],
+                "ruta": [("A",), ("D", [(0, -22), (p["zx"], 14), "Z"])]}
+    tx, tz = 12, -14
     return {"salida": (0, -40, 0), "zona": (p["zx"], 40, 0), "ancla": "centro", "props": props,
             "cruce": [(-20, 22), (26, 22), (31, 25), (31, 29), (26, 32), (-20, 32), (-25, 29), (-25, 25)],
             "remolque": (tx, tz, 0),
@@ -225,7 +232,7 @@ NIVELES = [
     N("slalom", "facil", 1.5, 40, paso=17, puertas=3, hueco=7.0),
     N("entre_coches", "media", 1.0, 30, giro=-20, espejo=True, salida=-18, hueco=5.2, coches=2),
     N("muelle", "media", 1.5, 60, espejo=True, giro=10, ancho=5.8, fondo=9, vecinos=True),
-    N("enganche", "facil", 2.5, 80, zx=6),
+    N("enganche", "facil", 1.5, 50, zx=6, detras=True),
     N("remolque_curvas", "facil", 2.5, 95, ancho=11, giros=1),
     N("carriles", "media", 1.5, 45, espejo=True, ancho=9.5, giros=2),
     N("remolque_muelle", "facil", 4.0, 145, ancho=6.5, fondo=8),
@@ -250,7 +257,7 @@ NIVELES = [
     N("slalom", "dificil", 1.5, 50, giro=-90, espejo=True, paso=16, puertas=4, hueco=7.0),
     N("enganche", "dificil", 2.5, 80, giro=180, zx=8, cruce=True),
     N("remolque_curvas", "dificil", 2.5, 95, giro=180, ancho=10, giros=2),
-    N("muelle", "dificil", 2.0, 80, giro=-90, espejo=True, ancho=5.2, fondo=10, vecinos=True, cruce=True),
+    N("muelle", "media", 1.5, 60, giro=-90, espejo=True, ancho=5.6, fondo=9),
     N("carriles", "dificil", 1.5, 45, giro=90, espejo=True, ancho=8.5, giros=2),
     N("remolque_muelle", "media", 4.0, 145, giro=90, ancho=5.6, fondo=12),
     N("slalom", "dificil", 1.5, 50, giro=180, paso=17, puertas=4, hueco=7.0),
