@@ -25,7 +25,7 @@ namespace {
 enum class Bound { AtMost, AtLeast };
 
 struct Goal {
-    const char* benchmark;  // name prefix
+    const char* benchmark;  // a benchmark's name, or a family's ending in '/'; arguments may follow
     const char* measure;    // a counter, or "time_us" for the real time per iteration
     Bound bound;
     double limit;
@@ -40,8 +40,11 @@ constexpr Goal kGoals[] = {
     {"BM_CameraStep/", "time_us", Bound::AtMost, 20, true},
     {"BM_TruckFrame", "time_us", Bound::AtMost, 5, true},
     {"BM_PrefsWrite", "median_ms", Bound::AtMost, 0.05, true},
+    // Linear: the same cost per object at 1,000 and at 16,000 (25 ms for 5,000 is 5 us each).
+    {"BM_SceneLoad/", "us_per_object", Bound::AtMost, 6, true},
     {"BM_PrefsWrite", "worst_ms", Bound::AtMost, 1, true},
     {"BM_RenderFrame/quality:2/forced_msaa:0", "fps", Bound::AtLeast, 60, false},
+    {"BM_ScriptedGameVsPlainLoop", "ratio", Bound::AtMost, 1.1, false},
 };
 
 struct Result {
@@ -147,7 +150,9 @@ bool check(const std::map<std::string, Result>& results) {
     };
     for (const auto& [name, r] : results) {
         for (const Goal& g : kGoals) {
-            if (name.rfind(g.benchmark, 0) != 0) continue;
+            // A goal names a benchmark, or a family of them when it ends in '/'.
+            const std::size_t n = std::strlen(g.benchmark);
+            if (name.compare(0, n, g.benchmark) != 0 || (name.size() > n && g.benchmark[n - 1] != '/' && name[n] != '/')) continue;
             if (r.error) {
                 std::printf("goal %-60s %-15s error: %s%s\n", name.c_str(), g.measure, r.message.c_str(),
                             g.required ? "" : " (not required here)");

@@ -32,7 +32,7 @@ inline constexpr Config kConfigs[] = {
 };
 
 // Parked cars hold on their parking brake; driving ones head along +x down the clear lane at z = -85.
-constexpr float kCarParkBrake = 500;  // N·m per wheel
+using scene_level::kCarParkBrake;
 constexpr float kCarCruise = 5;       // m/s
 constexpr float kCarMaxTorque = 1800;  // N·m over both driven wheels
 constexpr float kTruckMaxTorque = 15000;

@@ -24,7 +24,8 @@ void Ajustes::Idioma::describe(TypeBuilder<Idioma>& t) {
         .field<&Idioma::nombreSonido>("nombreSonido")
         .field<&Idioma::nombreIdioma>("nombreIdioma")
         .field<&Idioma::nombreControl>("nombreControl")
-        .field<&Idioma::nombreMarcha>("nombreMarcha");
+        .field<&Idioma::nombreMarcha>("nombreMarcha")
+        .field<&Idioma::nombreFantasma>("nombreFantasma");
 }
 
 void Ajustes::describe(TypeBuilder<Ajustes>& t) {
@@ -52,11 +53,15 @@ void Ajustes::describe(TypeBuilder<Ajustes>& t) {
         .field<&Ajustes::_ElegirNivel>("_ElegirNivel")
         .field<&Ajustes::_Garaje>("_Garaje")
         .field<&Ajustes::TutorialCamara>("TutorialCamara")
+        .field<&Ajustes::BotonFantasma>("BotonFantasma")
+        .field<&Ajustes::fantasmaActual>("fantasmaActual")
+        .field<&Ajustes::totalFantasma>("totalFantasma")
         .op<&Ajustes::_Calidad>("_Calidad")
         .op<&Ajustes::_Sonido>("_Sonido")
         .op<&Ajustes::_IdiomaSiguiente>("_IdiomaSiguiente")
         .op<&Ajustes::_Control>("_Control")
         .op<&Ajustes::_Marcha>("_Marcha")
+        .op<&Ajustes::_Fantasma>("_Fantasma")
         .op<&Ajustes::_EstableceIdioma>("_EstableceIdioma")
         .op<&Ajustes::_Resolucion>("_Resolucion")
         .op<&Ajustes::_ActualizarUI>("_ActualizarUI")
@@ -139,6 +144,7 @@ void Ajustes::cargarOpciones() {
         idiomaActual = p.getInt(claves::idioma);
         controlActual = p.getInt(claves::control);
         marchaActual = p.getInt(claves::marcha);
+        fantasmaActual = p.getInt(claves::sinFantasma);
         services().app.setQualityLevel(calidadActual, false);
         return;
     }
@@ -149,12 +155,14 @@ void Ajustes::cargarOpciones() {
         totalSonido = int(i->nombreSonido.size());
         totalControl = int(i->nombreControl.size());
         totalMarcha = int(i->nombreMarcha.size());
+        totalFantasma = int(i->nombreFantasma.size());
     }
     totalIdioma = int(_Idioma.size());
     calidadActual = indiceGuardado(claves::calidad, totalCalidad);
     sonidoActual = indiceGuardado(claves::sonido, totalSonido);
     controlActual = indiceGuardado(claves::control, totalControl);
     marchaActual = indiceGuardado(claves::marcha, totalMarcha);
+    fantasmaActual = indiceGuardado(claves::sinFantasma, totalFantasma);
 
     services().app.setQualityLevel(calidadActual, false);
     if (sonidoActual == 1 && _Reproductor) _Reproductor->setEnabled(true);
@@ -183,6 +191,7 @@ void Ajustes::_ActualizarUI() {
     etiqueta(BotonIdioma, i->nombreIdioma, idiomaActual);
     etiqueta(BotonControl, i->nombreControl, controlActual);
     etiqueta(BotonMarcha, i->nombreMarcha, marchaActual);
+    etiqueta(BotonFantasma, i->nombreFantasma, fantasmaActual);
 }
 
 void Ajustes::_Calidad() {
@@ -237,6 +246,12 @@ void Ajustes::_Marcha() {
     marchaActual = siguiente(marchaActual, totalMarcha);
     services().prefs.setInt(claves::marcha, marchaActual);
     if (const Idioma* i = idiomaVigente()) etiqueta(BotonMarcha, i->nombreMarcha, marchaActual);
+}
+
+void Ajustes::_Fantasma() {
+    fantasmaActual = siguiente(fantasmaActual, totalFantasma);
+    services().prefs.setInt(claves::sinFantasma, fantasmaActual);
+    if (const Idioma* i = idiomaVigente()) etiqueta(BotonFantasma, i->nombreFantasma, fantasmaActual);
 }
 
 bool Ajustes::tamanoResolucion(int resolucion, int& ancho, int& alto) {

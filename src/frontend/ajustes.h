@@ -1,5 +1,5 @@
 #pragma once
-// The player's options (quality, music, language, controls, gearbox, resolution), the first-run
+// The player's options (quality, music, language, controls, gearbox, ghost, resolution), the first-run
 // set-up of the saved keys, the one-time tutorial view and the small window operations the menu's
 // buttons use. The menu scene's object runs it all; the driving scene's only the checks, the
 // quality level and the window operations.
@@ -28,6 +28,7 @@ public:
         std::vector<std::string> nombreIdioma;
         std::vector<std::string> nombreControl;
         std::vector<std::string> nombreMarcha;
+        std::vector<std::string> nombreFantasma;
     };
 
     std::vector<Idioma> _Idioma = std::vector<Idioma>(2);
@@ -55,6 +56,10 @@ public:
     // Without a garage (the driving scene) the set-up takes truck 0 and trailer 0 as current.
     Garaje* _Garaje = nullptr;
     GameObject* TutorialCamara = nullptr;
+    // The best run's ghost: 0 shown, 1 not ("sinFantasma").
+    GameObject* BotonFantasma = nullptr;
+    int fantasmaActual = 0;
+    int totalFantasma = 0;
 
     void start() override;
 
@@ -66,6 +71,7 @@ public:
     void _IdiomaSiguiente();
     void _Control();
     void _Marcha();
+    void _Fantasma();
     void _EstableceIdioma(int idioma);
     void _Resolucion(int resolucion);
     // The screen size a stored "resolucion" choice stands for (1 and 2); false for any other value.

@@ -14,7 +14,7 @@
 #include "trailer/remolque.h"
 
 void Fantasma::describe(TypeBuilder<Fantasma>& t) {
-    t.field<&Fantasma::color>("color").field<&Fantasma::visible>("visible");
+    t.field<&Fantasma::color>("color").field<&Fantasma::capa>("capa").field<&Fantasma::visible>("visible");
 }
 
 void Fantasma::update() {
@@ -82,6 +82,7 @@ GameObject* Fantasma::copiar(const GameObject& origen, const char* nombre) {
         copia->offset = m->offset;
         copia->color = color;
         copia->castShadows = false;
+        copia->layer = capa;
     }
     return raiz;
 }

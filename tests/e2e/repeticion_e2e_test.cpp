@@ -80,6 +80,12 @@ TEST(RepeticionE2E, TheBestRunReplaysToTheSamePoseAndTime) {
     sim.send({{"seconds", 1.5}});
     EXPECT_TRUE(sim.ask({{"get", "Escenario"}, {"component", "Fantasma"}, {"field", "visible"}}));
     ASSERT_TRUE(sim.ask({{"active", "FantasmaCamion"}}));
+    // Drawn in the main views, left out of the minimap.
+    const int capa = sim.ask({{"get", "FantasmaCamion/Chasis"}, {"component", "MeshRenderer"}, {"field", "layer"}});
+    const int mapa = sim.ask({{"get", "Interfaz/VentanaMando/MiniMapa"}, {"component", "Camera"}, {"field", "layerMask"}});
+    const int vista = sim.ask({{"get", "#MainCamera"}, {"component", "Camera"}, {"field", "layerMask"}});
+    EXPECT_EQ((mapa >> capa) & 1, 0) << "the minimap draws the ghost";
+    EXPECT_EQ((vista >> capa) & 1, 1) << "the chase view does not draw the ghost";
     const json salida = sim.ask({{"pose", "FantasmaCamion"}});
     const json jugadorAntes = sim.ask({{"pose", "#Player"}});
     for (int i = 0; i < 400; ++i) sim.send({{"seconds", 0.1}});

@@ -28,14 +28,14 @@ std::string escena(bool menu) {
       {"name":"Ajustes","components":[{"type":"Ajustes","menu":)" + std::string(menu ? "true" : "false") + R"(,
         "_Idioma":[
           {"nombre":"es","nombreCalidad":["Baja","Media","Alta"],"nombreSonido":["No","Si"],
-           "nombreIdioma":["Espanol","Ingles"],"nombreControl":["Volante","Flechas"],"nombreMarcha":["Manual","Automatica"]},
+           "nombreIdioma":["Espanol","Ingles"],"nombreControl":["Volante","Flechas"],"nombreMarcha":["Manual","Automatica"],"nombreFantasma":["Si","No"]},
           {"nombre":"en","nombreCalidad":["Low","Mid","High"],"nombreSonido":["Off","On"],
-           "nombreIdioma":["Spanish","English"],"nombreControl":["Wheel","Arrows"],"nombreMarcha":["Manual","Automatic"]}],
+           "nombreIdioma":["Spanish","English"],"nombreControl":["Wheel","Arrows"],"nombreMarcha":["Manual","Automatic"],"nombreFantasma":["On","Off"]}],
         "VentanaCarga":"Carga","BotonCalidad":"Ajustes/Calidad","BotonSonido":"Ajustes/Sonido","_Reproductor":"Musica",
-        "BotonIdioma":"Ajustes/Idioma","BotonControl":"Ajustes/Control","BotonMarcha":"Ajustes/Marcha",
+        "BotonIdioma":"Ajustes/Idioma","BotonControl":"Ajustes/Control","BotonMarcha":"Ajustes/Marcha","BotonFantasma":"Ajustes/Fantasma",
         "_ElegirNivel":"Menu","TutorialCamara":"Tutorial"}],
        "children":[)" + boton("Calidad") + "," + boton("Sonido") + "," + boton("Idioma") + "," + boton("Control") + "," +
-           boton("Marcha") + R"(,
+           boton("Marcha") + "," + boton("Fantasma") + R"(,
          {"name":"Oculta","shown":false,"children":[{"name":"Saludo","components":[{"type":"Text"},
            {"type":"TraduceTexto","_Idioma":[{"traduccion":"Hola"},{"traduccion":"Hello"}]}]}]}]},
       {"name":"Fuera","components":[{"type":"Text"},
@@ -172,6 +172,8 @@ TEST_F(AjustesTest, NextValueWrapsByTheLabelCountAndStores) {
         {"control", &Ajustes::_Control, "Control", 1, 0, "Volante"},
         {"marcha", &Ajustes::_Marcha, "Marcha", 1, 0, "Manual"},
         {"marcha", &Ajustes::_Marcha, "Marcha", 0, 1, "Automatica"},
+        {"sinFantasma", &Ajustes::_Fantasma, "Fantasma", 0, 1, "No"},
+        {"sinFantasma", &Ajustes::_Fantasma, "Fantasma", 1, 0, "Si"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.clave) + " from " + std::to_string(c.guardado));
@@ -332,11 +334,11 @@ TEST_F(AjustesTest, StoredIndexesOutsideTheirListsAreBroughtIntoRangeOnce) {
         {"calidad", INT_MAX, 2, "Calidad", 0}, {"sonido", INT_MAX, 1, "Sonido", 0},
         {"idioma", INT_MAX, 1, "Idioma", 0},   {"control", INT_MAX, 1, "Control", 0},
         {"marcha", INT_MAX, 1, "Marcha", 0},   {"calidad", -3, 0, "Calidad", 1},
-        {"marcha", INT_MIN, 0, "Marcha", 1},
+        {"marcha", INT_MIN, 0, "Marcha", 1},   {"sinFantasma", INT_MAX, 1, "Fantasma", 0},
     };
     const std::map<std::string, void (Ajustes::*)()> pulsa = {
         {"Calidad", &Ajustes::_Calidad}, {"Sonido", &Ajustes::_Sonido}, {"Idioma", &Ajustes::_IdiomaSiguiente},
-        {"Control", &Ajustes::_Control}, {"Marcha", &Ajustes::_Marcha}};
+        {"Control", &Ajustes::_Control}, {"Marcha", &Ajustes::_Marcha}, {"Fantasma", &Ajustes::_Fantasma}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.clave) + " = " + std::to_string(c.guardado));
         prefs().deleteAll();

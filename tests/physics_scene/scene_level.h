@@ -20,6 +20,7 @@ constexpr int kCells = 150;
 constexpr float kSwell = 0.3f;
 constexpr float kSteer = 10;  // about a 35 m circle
 constexpr float kCruise = 6;  // m/s
+constexpr float kCarParkBrake = 500;  // N·m per wheel
 
 inline float groundHeight(float x, float z) { return kSwell * std::sin(x * 0.05f) * std::sin(z * 0.043f); }
 
@@ -110,6 +111,8 @@ inline json levelScene(const Layout& l) {
         std::string n = "Carro" + std::to_string(i);
         json carParts = json::array();
         wheels(n, {{-0.8f, 0.48f, 1.3f}, {0.8f, 0.48f, 1.3f}, {-0.8f, 0.48f, -1.3f}, {0.8f, 0.48f, -1.3f}}, carWheel, carParts);
+        // Parked on their parking brakes, as the core's level world parks them.
+        for (json& w : carParts) w["components"][0]["brakeTorque"] = kCarParkBrake;
         json car = object(n, l.cars[i], json::array({body(1400, {0, 0.55f, 0}, 0, 0), box({1.8f, 0.7f, 4.2f}, layers::kVehicle)}),
                           carParts, "Carro");
         car["components"][1]["center"] = scene_rigs::vec({0, 0.75f, 0});

@@ -80,7 +80,13 @@ inline GameRun runProgram(const std::string& program, const std::vector<std::str
     return r;
 }
 
-inline GameRun runGame(const std::vector<std::string>& args, const GameRunOptions& options = {}) {
+// A sanitized game still stops at every bad access, but its leak report at exit would list the
+// GL driver's own allocations (the in-process window tests check the game's leaks, with the
+// driver's suppressed).
+inline constexpr const char* kGameAsanOptions = "detect_leaks=0";
+
+inline GameRun runGame(const std::vector<std::string>& args, GameRunOptions options = {}) {
+    options.env.insert(options.env.begin(), {"ASAN_OPTIONS", kGameAsanOptions});
     return runProgram(RIGPARK_GAME, args, options);
 }
 

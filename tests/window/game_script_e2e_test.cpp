@@ -20,7 +20,7 @@ public:
     Partida()
         : sim_(RIGPARK_GAME, {"--memory-prefs", "--script", "-", "--size", std::to_string(kW) + "x" + std::to_string(kH)},
                {{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}, {"SDL_AUDIODRIVER", "dummy"},
-                {"LP_NUM_THREADS", "2"}}) {
+                {"LP_NUM_THREADS", "2"}, {"ASAN_OPTIONS", kGameAsanOptions}}) {
         std::filesystem::create_directories(kShots);
     }
     SimProcess& sim() { return sim_; }

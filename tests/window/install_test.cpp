@@ -30,14 +30,16 @@ TEST(Install, TheInstalledGameAndSimulatorRunFromAnyFolder) {
     GameRunOptions elsewhere;
     elsewhere.dir = "/";
     elsewhere.env = {{"RIGPARK_ASSETS", ""}};
-    GameRun version = runProgram(p + "/bin/rigpark", {"--version"}, elsewhere);
+    GameRunOptions game = elsewhere;
+    game.env.push_back({"ASAN_OPTIONS", kGameAsanOptions});
+    GameRun version = runProgram(p + "/bin/rigpark", {"--version"}, game);
     EXPECT_EQ(version.status, 0);
     EXPECT_NE(version.out.find("game data: " + p + "/share/rigpark"), std::string::npos) << version.out;
 
     const std::string shot = p + "/menu.png";
-    GameRun game = runProgram(p + "/bin/rigpark", {"--memory-prefs", "--size", "160x90", "--frames", "3",
-                                                   "--screenshot", shot}, elsewhere);
-    EXPECT_EQ(game.status, 0) << game.err;
+    GameRun played = runProgram(p + "/bin/rigpark", {"--memory-prefs", "--size", "160x90", "--frames", "3",
+                                                     "--screenshot", shot}, game);
+    EXPECT_EQ(played.status, 0) << played.err;
     EXPECT_TRUE(readPng(shot).ok());
 
     GameRunOptions script = elsewhere;

@@ -36,6 +36,8 @@ UI = "Interfaz"
 MANDO = f"{UI}/VentanaMando"
 # The minimap's markers live on a layer of their own that only the minimap camera draws.
 MINIMAP_LAYER = 1
+# The best run's ghost drives in the main views but stays off the minimap.
+GHOST_LAYER = 2
 # The first drive's tutorial, step by step, with its other wordings.
 TUTORIAL_STEPS = [
     ("1. Pulsa la llave: el motor tarda 4 s en arrancar.",
@@ -112,10 +114,12 @@ def cockpit():
             [label("Texto", "Mapa −", 0, 0, 96, 50, 22, "#1d3557")], shown=False),
         obj("MiniMapa", [
             {"type": "Camera", "orthographic": True, "orthographicSize": 25, "viewport": [0.79, 0.66, 0.2, 0.32],
-             "depth": 2, "nearClip": 0.3, "farClip": 200, "clearColor": "#8d99ae"},
+             "depth": 2, "nearClip": 0.3, "farClip": 200, "clearColor": "#8d99ae", "layerMask": -1 ^ (1 << GHOST_LAYER)},
             {"type": "MiniMapa", "_Camara": f"{MANDO}/MiniMapa", "CamaraMiniMapa": f"{MANDO}/MiniMapa",
              "BotonPequeño": f"{MANDO}/MapaCerca", "BotonGrande": f"{MANDO}/MapaLejos",
-             "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona"}],
+             "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona",
+             # High enough that the markers (at a tenth of it) float over the truck's roof.
+             "alturaMP": 60}],
             position=[0, 60, 0], rotation=[90, 0, 0]),
         trailer_controls(),
     ], shown=False)
@@ -153,7 +157,8 @@ def windows():
             panel("Icono", -95, 0, 36, 36, "#00ff00", ray=False),
             label("Texto", "00:00", 25, 0, 170, 56, size=40, color="#00ff00"),
         ]),
-        panel("Tablero", 0, -150, 140, 140, "#1d3557dd", [label("Digito", "3", 0, 0, 140, 120, 96, "#f1faee")],
+        # The hold countdown beside the stopwatch, clear of the middle of the view where the zone is.
+        panel("Tablero", -220, -58, 110, 100, "#2a9d8fee", [label("Digito", "3", 0, 0, 110, 90, 76, "#f1faee")],
               anchor=(0.5, 1), shown=False, ray=False),
         panel("MenuPausa", 0, 0, 460, 460, "#1d3557ee", [
             label("Titulo", "Pausa", 0, 170, 400, 70, 48, "#f1faee"),
@@ -332,7 +337,7 @@ def scene():
              "Estrella": [f"{UI}/VentanaFinal/Completado/Estrellas/E{k}" for k in range(3)]},
             # On from the first frame: every frame's delta belongs to the run it records or replays.
             {"type": "Repeticion"},
-            {"type": "Fantasma"},
+            {"type": "Fantasma", "capa": GHOST_LAYER},
         ], tag=E),
         # The chase camera: 12 to 28 m behind a look-at point over the middle of the rig, so the whole
         # truck, a trailer behind it and the way ahead stay in view at every distance; it opens

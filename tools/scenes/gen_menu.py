@@ -211,45 +211,45 @@ def challenges_window():
 # --- Settings --------------------------------------------------------------------------------
 # (button, option title, operation); the value label is each button's second child.
 OPTIONS = [("Calidad", "Calidad", "_Calidad"), ("Sonido", "Música", "_Sonido"), ("Idioma", "Idioma", "_IdiomaSiguiente"),
-           ("Control", "Controles", "_Control"), ("Marcha", "Cambios", "_Marcha")]
+           ("Control", "Controles", "_Control"), ("Marcha", "Cambios", "_Marcha"), ("Fantasma", "Fantasma", "_Fantasma")]
 LABELS = [
     {"nombre": "Español", "nombreCalidad": ["Baja", "Media", "Alta"], "nombreSonido": ["No", "Sí"],
      "nombreIdioma": LANGUAGE_NAMES, "nombreControl": ["Volante", "Flechas"],
-     "nombreMarcha": ["Manual", "Automática"]},
+     "nombreMarcha": ["Manual", "Automática"], "nombreFantasma": ["Sí", "No"]},
     {"nombre": "English", "nombreCalidad": ["Low", "Medium", "High"], "nombreSonido": ["Off", "On"],
      "nombreIdioma": LANGUAGE_NAMES, "nombreControl": ["Wheel", "Arrows"],
-     "nombreMarcha": ["Manual", "Automatic"]},
+     "nombreMarcha": ["Manual", "Automatic"], "nombreFantasma": ["On", "Off"]},
     {"nombre": "Português", "nombreCalidad": ["Baixa", "Média", "Alta"], "nombreSonido": ["Não", "Sim"],
      "nombreIdioma": LANGUAGE_NAMES, "nombreControl": ["Volante", "Setas"],
-     "nombreMarcha": ["Manual", "Automático"]},
+     "nombreMarcha": ["Manual", "Automático"], "nombreFantasma": ["Sim", "Não"]},
     {"nombre": "Français", "nombreCalidad": ["Basse", "Moyenne", "Haute"], "nombreSonido": ["Non", "Oui"],
      "nombreIdioma": LANGUAGE_NAMES, "nombreControl": ["Volant", "Flèches"],
-     "nombreMarcha": ["Manuelle", "Automatique"]},
+     "nombreMarcha": ["Manuelle", "Automatique"], "nombreFantasma": ["Oui", "Non"]},
 ]
 # The publisher's page; this address is a placeholder until one exists.
 LINK = "https://rigpark.example/"
 
 
 def option_button(i, name, title, op):
-    return obj(name, [layout(0, 190 - i * 64, 560, 56), image(LIGHT), button([bind(AJ, "Ajustes", op)])], [
+    return obj(name, [layout(0, 200 - i * 56, 560, 50), image(LIGHT), button([bind(AJ, "Ajustes", op)])], [
         label("Titulo", title, -130, 0, 280, 46, size=26, color=DARK, align="Left"),
         label("Valor", "", 140, 0, 240, 46, size=26, color=ACCENT),
     ])
 
 
 def settings_window():
-    res = lambda n, s, x, r: text_button(n, s, x, -140, 170, 50, [bind(AJ, "Ajustes", "_Resolucion", r)],
+    res = lambda n, s, x, r: text_button(n, s, x, -168, 170, 50, [bind(AJ, "Ajustes", "_Resolucion", r)],
                                          colour=ACCENT, text_colour=LIGHT, size=22, words=(s, s, s))
-    return panel("VentanaAjustes", 0, -10, 660, 600, DARK + "f0", [
-        label("Encabezado", "Ajustes", 0, 255, 500, 46, size=34, color=LIGHT),
+    return panel("VentanaAjustes", 0, 0, 660, 580, DARK + "f0", [
+        label("Encabezado", "Ajustes", 0, 248, 500, 46, size=34, color=LIGHT),
     ] + [option_button(i, *o) for i, o in enumerate(OPTIONS)] + [
-        label("TituloPantalla", "Pantalla", -200, -88, 200, 40, size=24, color=LIGHT, align="Left"),
+        label("TituloPantalla", "Pantalla", -200, -120, 200, 40, size=24, color=LIGHT, align="Left"),
         res("Res720", "1280 × 720", -185, 1), res("Res1080", "1920 × 1080", 0, 2),
-        text_button("VerControles", "Ver controles", 185, -140, 170, 50, [show(WINDOWS["Controles"])], colour=GOLD,
+        text_button("VerControles", "Ver controles", 185, -168, 170, 50, [show(WINDOWS["Controles"])], colour=GOLD,
                     size=22),
-        text_button("Web", "Web", -220, -215, 160, 52, [bind(AJ, "Ajustes", "_AbrirEnlace", LINK)], size=24),
-        text_button("Cerrar", "Cerrar", 0, -215, 200, 52, [hide(SETTINGS)], colour=TEAL, text_colour=LIGHT),
-        text_button("Salir", "Salir del juego", 220, -215, 180, 52, [bind(AJ, "Ajustes", "_Salir")], colour=WARN,
+        text_button("Web", "Web", -220, -235, 160, 52, [bind(AJ, "Ajustes", "_AbrirEnlace", LINK)], size=24),
+        text_button("Cerrar", "Cerrar", 0, -235, 200, 52, [hide(SETTINGS)], colour=TEAL, text_colour=LIGHT),
+        text_button("Salir", "Salir del juego", 220, -235, 180, 52, [bind(AJ, "Ajustes", "_Salir")], colour=WARN,
                     text_colour=LIGHT, size=22),
     ], shown=False)
 
@@ -344,7 +344,7 @@ def scene():
     return {"objects": [
         # Looking at the turntable from the front left, so the truck stands left of the garage window.
         obj("Camara", [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.3, "farClip": 400}],
-            position=[2.5, 6.5, -20], rotation=[14, 0, 0]),
+            position=[5.5, 6.0, -19], rotation=[13, 0, 0]),
         obj("Cielo", [{"type": "Rotacion", "velRotacion": 1.5}]),
         world(),
         # Before the level select and the garage, so the first-run set-up has run when they read.

@@ -153,13 +153,13 @@ def remolque(t):
             box("Chasis", [0, 1.0, 0], [1.4, 0.3, 6.8], "#3a3a3a", tag="Remolque"),
             box("Lanza", [0, 0.9, 4.5], [0.25, 0.2, 2.0], "#3a3a3a", tag="Remolque"),
             box("Enganche", [0, 0.9, ojo], [0.3, 0.3, 0.3], "#e9c46a", tag="enganche"),
-            legs(z=3.0, reach=0.85, half_width=0.6),
+            legs(z=3.0, reach=0.85, half_width=0.6),  # up to the underside of the chassis
         ]
         anchor = [0, 0.9, ojo]
     else:
         partes += [
             box("Enganche", [0, 1.3, ojo], [0.3, 0.3, 0.3], "#6c757d", tag="enganche"),
-            legs(z=ojo - 1.5, reach=1.4, half_width=0.9),
+            legs(z=ojo - 1.5, reach=piso + 0.1, half_width=0.9),  # up to the floor of the box
         ]
         anchor = [0, 1.3, ojo]
     numero = t["plantilla"].split("remolque")[-1]

@@ -32,6 +32,7 @@ WORDS = {
     "Música": ("Music", "Música", "Musique"),
     "Idioma": ("Language", "Idioma", "Langue"),
     "Cambios": ("Gearbox", "Câmbio", "Boîte de vitesses"),
+    "Fantasma": ("Ghost", "Fantasma", "Fantôme"),
     "Pantalla": ("Screen", "Tela", "Écran"),
     "Ver controles": ("Controls", "Ver controles", "Commandes"),
     "Web": ("Web", "Web", "Web"),
