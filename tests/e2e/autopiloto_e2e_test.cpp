@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 
 #include "e2e/autopiloto.h"
 
@@ -28,6 +29,7 @@ const DatosAutopiloto& datos() {
 struct Caso {
     int nivel, camion;
 };
+void PrintTo(const Caso& c, std::ostream* os) { *os << "level " << c.nivel << ", truck " << c.camion; }
 
 std::vector<Caso> todos() {
     std::vector<Caso> c;
