@@ -2,7 +2,8 @@
 // threads), as a returning player sees it: the garage window over the turntable with the chosen
 // truck, the sky, the coin and tab bars and the focus frame. Goal: 60 frames per second or more
 // (median frame 16.7 ms or less). Baseline, measured in the same run: the same window clearing an
-// empty scene, so `ratio` tells what the menu itself costs over the bare frame.
+// empty scene, so `ratio` tells what the menu itself costs over the bare frame. The goal holds at the
+// first-run quality level (2); levels 0 and 1 are shown for comparison.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -20,7 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kGoalMs = 1000.0 / 60;
 
-std::unique_ptr<WindowPlatform> openMenu(bool empty, std::string& error) {
+std::unique_ptr<WindowPlatform> openMenu(bool empty, int quality, std::string& error) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LP_NUM_THREADS", "2", 1);
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -35,10 +36,14 @@ std::unique_ptr<WindowPlatform> openMenu(bool empty, std::string& error) {
     auto p = WindowPlatform::create(o, registerGameComponents, nullptr, error);
     if (!p) return p;
     Engine& e = p->engine();
+    // The second visit opens on the garage; the settings apply the stored quality level.
+    e.services().prefs.setInt("primerPartida", 5);
+    e.services().prefs.setInt("primerInicioMenu", 5);
+    e.services().prefs.setInt("calidad", quality);
     bool ok = empty ? e.loadSceneJsonNow("Vacia", nlohmann::json::parse(
                                                       R"({"objects":[{"name":"Camara","components":[{"type":"Camera"}]}]})"),
                                          "bench", error)
-                    : (e.loadSceneNow("Menu", error) && e.loadSceneNow("Menu", error));  // the second visit: garage
+                    : e.loadSceneNow("Menu", error);
     if (!ok) p.reset();
     return p;
 }
@@ -69,14 +74,14 @@ void BM_MenuFrame1080p(benchmark::State& state) {
     std::string error;
     double baseline = 0;
     {
-        auto empty = openMenu(true, error);
+        auto empty = openMenu(true, int(state.range(0)), error);
         if (!empty) {
             state.SkipWithError(error.c_str());
             return;
         }
         baseline = frames(*empty, nullptr, 120);
     }
-    auto p = openMenu(false, error);
+    auto p = openMenu(false, int(state.range(0)), error);
     if (!p) {
         state.SkipWithError(error.c_str());
         return;
@@ -90,6 +95,6 @@ void BM_MenuFrame1080p(benchmark::State& state) {
     state.counters["triangles"] = double(p->renderer().stats().triangles);
     state.counters["widget_quads"] = p->widgetRenderer().quadsLastFrame();
 }
-BENCHMARK(BM_MenuFrame1080p)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_MenuFrame1080p)->ArgName("quality")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

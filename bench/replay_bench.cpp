@@ -2,6 +2,7 @@
 // fixed 10-byte record per frame (delta, steering, an event mask); and the minute's frames with the
 // recorder against the same frames without it. Two drives: a keyboard drive at the scripted fixed
 // step, and the worst a player makes, the on-screen wheel moving every frame on a changing clock.
+// stored_bytes is the whole stored run (sheet, log and the ghost's pose track) of the 66 s scene.
 #include <benchmark/benchmark.h>
 
 #include "app/game_components.h"
@@ -62,7 +63,7 @@ struct Minuto {
 
 void BM_ReplayMinute(benchmark::State& state) {
     const bool grabar = state.range(0) != 0, rueda = state.range(1) != 0;
-    double bytes = 0;
+    double bytes = 0, guardado = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Minuto m;
@@ -71,13 +72,18 @@ void BM_ReplayMinute(benchmark::State& state) {
         state.ResumeTiming();
         m.conducir(rueda);
         state.PauseTiming();
-        if (grabar) bytes = double(m.grabacion->registro().bytes().size() - antes);
+        if (grabar) {
+            bytes = double(m.grabacion->registro().bytes().size() - antes);
+            // What the store keeps: the sheet, the log and the pose track of the whole scene.
+            guardado = double(guardarRecorrido(FichaRecorrido{}, m.grabacion->registro(), m.grabacion->pista()).size());
+        }
         state.ResumeTiming();
     }
     if (grabar) {
         state.counters["bytes_per_minute"] = bytes;
         state.counters["plain_bytes_per_minute"] = kPlainBytesPerFrame * kFramesPerMinute;
         state.counters["ratio_to_plain"] = bytes / (kPlainBytesPerFrame * kFramesPerMinute);
+        state.counters["stored_bytes"] = guardado;
     }
 }
 // Args: recorder on, wheel drive.

@@ -23,14 +23,31 @@ EncuadreVista::Encuadre EncuadreVista::encuadrar(Vec3 camion, Vec3 zona, float c
     // two coincide.
     const Vec3 rumbo = largo > 0.01f ? entre * (1 / largo) : Vec3{0, 0, 1};
     const Vec3 centro{(camion.x + zona.x) / 2, 0, (camion.z + zona.z) / 2};
-    const float radio = largo / 2 + std::max(margen, 0.0f);
-    const float mitad = std::clamp(campoVertical, 5.0f, 170.0f) * std::numbers::pi_v<float> / 360;
-    // The narrower of the two half-angles has to hold the whole circle.
-    const float mitadH = std::atan(std::tan(mitad) * std::max(aspecto, 0.1f));
-    const float distancia = radio / std::sin(std::min(mitad, mitadH));
+    const float m = std::max(margen, 0.0f);
+    const float tanV = std::tan(std::clamp(campoVertical, 5.0f, 170.0f) * std::numbers::pi_v<float> / 360);
+    const float tanH = tanV * std::max(aspecto, 0.1f);
     const float th = std::clamp(inclinacion, 5.0f, 89.0f) * std::numbers::pi_v<float> / 180;
     const Vec3 mira = rumbo * std::cos(th) + Vec3{0, -std::sin(th), 0};
-    return {centro - mira * distancia, lookRotation(mira)};
+    const Quat rot = lookRotation(mira);
+    const Quat inv = inverse(rot);
+    const Vec3 lados[4] = {{m, 0, 0}, {-m, 0, 0}, {0, 0, m}, {0, 0, -m}};
+    // The nearest distance back along the view at which both points and their margins are in the
+    // picture: the ground seen at a slant is foreshortened, so a bounding circle would waste it.
+    auto cabe = [&](float d) {
+        const Vec3 desde = centro - mira * d;
+        for (Vec3 p : {camion, zona})
+            for (Vec3 l : lados) {
+                Vec3 v = inv * (Vec3{p.x, 0, p.z} + l - desde);
+                if (v.z <= 0.1f || std::fabs(v.x) > tanH * v.z || std::fabs(v.y) > tanV * v.z) return false;
+            }
+        return true;
+    };
+    float cerca = 1, lejos = 2000;
+    for (int i = 0; i < 32; ++i) {
+        const float d = 0.5f * (cerca + lejos);
+        (cabe(d) ? lejos : cerca) = d;
+    }
+    return {centro - mira * lejos, rot};
 }
 
 void EncuadreVista::fixedUpdate() {

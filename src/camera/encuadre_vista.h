@@ -9,8 +9,8 @@ public:
     static constexpr const char* kTypeName = "EncuadreVista";
     static void describe(TypeBuilder<EncuadreVista>& t);
 
-    float inclinacion = 52;  // degrees below the horizon
-    float margen = 6;        // metres around truck and zone
+    float inclinacion = 46;  // degrees below the horizon: low enough to show the place around
+    float margen = 5;        // metres around truck and zone
     float seguimiento = 2;   // fraction of the way per second
     bool colocada = false;   // the first placement lands; later ones follow
 

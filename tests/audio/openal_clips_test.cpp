@@ -1,7 +1,10 @@
 // Clips come from the table (names, lengths) and from the WAVs (samples); a bad table or a
 // missing or stale WAV is refused with a message naming the file, and adds nothing.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "audio/openal_game.h"
 
@@ -10,7 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string writeTable(const std::string& name, const std::string& text) {
-    fs::path dir = fs::path(testing::TempDir()) / "rigpark_audio_tables";
+    // One directory per process: test cases (and other checkouts' suites) run side by side.
+    fs::path dir = fs::path(testing::TempDir()) / ("rigpark_audio_tables_" + std::to_string(getpid()));
     fs::create_directories(dir);
     fs::path p = dir / name;
     std::ofstream(p) << text;

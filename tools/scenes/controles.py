@@ -44,14 +44,14 @@ COLUMNS = [("Teclado", ("Keyboard", "Teclado", "Clavier"), KEYBOARD),
 
 
 def column(i, title, title_words, rows):
-    x = -400 + i * 400
+    x = -410 + i * 410
     out = [label(f"Titulo{i}", title, x, 210, 380, 44, size=28, color="#e9c46a", words=title_words)]
     for r, (binding, es, en, pt, fr) in enumerate(rows):
         y = 160 - r * 46
         words = BINDING_WORDS.get(binding, (binding, binding, binding))
-        out += [label(f"Tecla{i}_{r}", binding, x - 110, y, 160, 40, size=20, color="#a8dadc", align="Left",
+        out += [label(f"Tecla{i}_{r}", binding, x - 120, y, 150, 40, size=19, color="#a8dadc", align="Left",
                       words=words),
-                label(f"Accion{i}_{r}", es, x + 80, y, 230, 40, size=18, color="#f1faee", align="Left",
+                label(f"Accion{i}_{r}", es, x + 70, y, 250, 40, size=16, color="#f1faee", align="Left",
                       words=(en, pt, fr))]
     return out
 
@@ -60,9 +60,9 @@ def controls_window(name, close):
     cols = []
     for i, (title, words, rows) in enumerate(COLUMNS):
         cols += column(i, title, words, rows)
-    return panel(name, 0, 0, 1220, 620, "#1d3557f4", [
-        label("Encabezado", "Controles", 0, 270, 600, 50, size=36, color="#f1faee"),
+    return panel(name, 0, 10, 1240, 600, "#1d3557f4", [
+        label("Encabezado", "Controles", 0, 260, 600, 50, size=36, color="#f1faee"),
     ] + cols + [
-        obj("Cerrar", [layout(0, -260, 200, 56), image("#2a9d8f"), button([close])],
+        obj("Cerrar", [layout(0, -250, 200, 56), image("#2a9d8f"), button([close])],
             [label("Texto", "Cerrar", 0, 0, 190, 48, size=28, color="#f1faee")]),
     ], shown=False)

@@ -115,7 +115,9 @@ def cockpit():
              "depth": 2, "nearClip": 0.3, "farClip": 200, "clearColor": "#8d99ae", "layerMask": -1 ^ (1 << GHOST_LAYER)},
             {"type": "MiniMapa", "_Camara": f"{MANDO}/MiniMapa", "CamaraMiniMapa": f"{MANDO}/MiniMapa",
              "BotonPequeño": f"{MANDO}/MapaCerca", "BotonGrande": f"{MANDO}/MapaLejos",
-             "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona"}],
+             "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona",
+             # High enough that the markers (at a tenth of it) float over the truck's roof.
+             "alturaMP": 60}],
             position=[0, 60, 0], rotation=[90, 0, 0]),
         trailer_controls(),
     ], shown=False)
@@ -153,7 +155,8 @@ def windows():
             panel("Icono", -95, 0, 36, 36, "#00ff00", ray=False),
             label("Texto", "00:00", 25, 0, 170, 56, size=40, color="#00ff00"),
         ]),
-        panel("Tablero", 0, -150, 140, 140, "#1d3557dd", [label("Digito", "3", 0, 0, 140, 120, 96, "#f1faee")],
+        # The hold countdown beside the stopwatch, clear of the middle of the view where the zone is.
+        panel("Tablero", -220, -58, 110, 100, "#2a9d8fee", [label("Digito", "3", 0, 0, 110, 90, 76, "#f1faee")],
               anchor=(0.5, 1), shown=False, ray=False),
         panel("MenuPausa", 0, 0, 460, 460, "#1d3557ee", [
             label("Titulo", "Pausa", 0, 170, 400, 70, 48, "#f1faee"),

@@ -237,8 +237,8 @@ def option_button(i, name, title, op):
 def settings_window():
     res = lambda n, s, x, r: text_button(n, s, x, -168, 170, 50, [bind(AJ, "Ajustes", "_Resolucion", r)],
                                          colour=ACCENT, text_colour=LIGHT, size=22, words=(s, s, s))
-    return panel("VentanaAjustes", 0, -10, 660, 600, DARK + "f0", [
-        label("Encabezado", "Ajustes", 0, 255, 500, 46, size=34, color=LIGHT),
+    return panel("VentanaAjustes", 0, 0, 660, 580, DARK + "f0", [
+        label("Encabezado", "Ajustes", 0, 248, 500, 46, size=34, color=LIGHT),
     ] + [option_button(i, *o) for i, o in enumerate(OPTIONS)] + [
         label("TituloPantalla", "Pantalla", -200, -120, 200, 40, size=24, color=LIGHT, align="Left"),
         res("Res720", "1280 × 720", -185, 1), res("Res1080", "1920 × 1080", 0, 2),
@@ -341,7 +341,7 @@ def scene():
     return {"objects": [
         # Looking at the turntable from the front left, so the truck stands left of the garage window.
         obj("Camara", [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.3, "farClip": 400}],
-            position=[2.5, 6.5, -20], rotation=[14, 0, 0]),
+            position=[5.5, 6.0, -19], rotation=[13, 0, 0]),
         obj("Cielo", [{"type": "Rotacion", "velRotacion": 1.5}]),
         world(),
         # Before the level select and the garage, so the first-run set-up has run when they read.

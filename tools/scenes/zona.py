@@ -22,7 +22,7 @@ def box_trigger(name, comp, x, z, sx, sz, h=3.0):
 
 def sign_stroke(name, x, y, length, angle, colour=SIGN):
     # A bar in the sign's upright plane, drawn twice at right angles so it reads from any side.
-    bar = {"type": "MeshRenderer", "shape": "Box", "size": [length, 0.32, 0.32], "color": colour,
+    bar = {"type": "MeshRenderer", "shape": "Box", "size": [length, 0.5, 0.5], "color": colour,
            "castShadows": False}
     return obj(name, children=[
         obj("A", [bar], position=[x, y, 0], rotation=[0, 0, angle]),
@@ -32,12 +32,12 @@ def sign_stroke(name, x, y, length, angle, colour=SIGN):
 
 def sign(height):
     tick = obj("Visto", children=[
-        sign_stroke("Corto", -0.45, -0.2, 0.9, -45),
-        sign_stroke("Largo", 0.3, 0.15, 1.7, 50),
+        sign_stroke("Corto", -0.7, -0.3, 1.4, -45),
+        sign_stroke("Largo", 0.45, 0.25, 2.6, 50),
     ], position=[0, height, 0], shown=False)
     cross = obj("Cruz", children=[
-        sign_stroke("Uno", 0, 0, 1.9, 45, "#d00000"),
-        sign_stroke("Otro", 0, 0, 1.9, -45, "#d00000"),
+        sign_stroke("Uno", 0, 0, 2.8, 45, "#d00000"),
+        sign_stroke("Otro", 0, 0, 2.8, -45, "#d00000"),
     ], position=[0, height, 0], shown=False)
     return [tick, cross]
 
@@ -62,11 +62,11 @@ def bay_lines(length, width, line=0.15):
 def arrow(length):
     # A long arrow down the middle of the bay, pointing where the front goes; a second one on the
     # ground ahead of the front line leads the way in.
-    a = min(4.0, length * 0.4)
+    a = min(4.5, length * 0.42)
     return [
-        obj("Flecha", [{"type": "MeshRenderer", "shape": "Arrow", "size": [1.5, 0.02, a], "color": ARROW,
+        obj("Flecha", [{"type": "MeshRenderer", "shape": "Arrow", "size": [2.0, 0.02, a], "color": ARROW,
                         "castShadows": False}], position=[0, 0.03, length / 2 - a / 2 - 0.9]),
-        obj("FlechaCola", [{"type": "MeshRenderer", "shape": "Box", "size": [0.45, 0.02, a * 0.7], "color": ARROW,
+        obj("FlechaCola", [{"type": "MeshRenderer", "shape": "Box", "size": [0.6, 0.02, a * 0.7], "color": ARROW,
                             "castShadows": False}], position=[0, 0.03, length / 2 - a - 0.9 - a * 0.3]),
     ]
 
@@ -79,7 +79,7 @@ def zona(name, length, width, corner_x, corner_z, corner_half=(0.2, 0.4), end_de
     children = [
         obj("Marca", [{"type": "MeshRenderer", "shape": "Box", "size": [width, 0.02, length], "color": MARKER,
                        "castShadows": False}], tag="MarcaZonaParqueo", position=[0, 0.012, 0]),
-    ] + arrow(length) + bay_lines(length, width) + sign(5.5)
+    ] + arrow(length) + bay_lines(length, width) + sign(6.0)
     for n, x, z in corners:
         children.append(box_trigger(f"Punto{n}", {"type": "PuntoParqueo", "puntoParqueo": n}, x, z, 2 * hx, 2 * hz))
     children.append(box_trigger("Frontal", {"type": "DireccionParqueo", "_Direccion": "Frontal"},

@@ -215,7 +215,7 @@ public:
         const Body* body = nullptr;
         if (!accepts(obj, filter_, ignore_, body)) return true;
         if (!obj->isStaticObject()) {
-            n_.movers_.push_back({obj, body});
+            n_.movers.push_back({obj, body});
             return true;
         }
         forEachChild(obj, body, filter_, [&](const btCollisionShape* shape, const btTransform& w, int index) {
@@ -226,13 +226,13 @@ public:
                 lo.setMin(b);
                 hi.setMax(b);
                 const btVector3 m(margin_, margin_, margin_);
-                TriangleGatherer cb(n_.triangles_, w, obj, index);
+                TriangleGatherer cb(n_.triangles, w, obj, index);
                 static_cast<const btConcaveShape*>(shape)->processAllTriangles(&cb, lo - m, hi + m);
                 return;
             }
             btVector3 smin, smax;
             shape->getAabb(w, smin, smax);
-            if (TestAabbAgainstAabb2(smin, smax, lo_, hi_)) n_.solids_.push_back({shape, w, obj, index});
+            if (TestAabbAgainstAabb2(smin, smax, lo_, hi_)) n_.solids.push_back({shape, w, obj, index});
         });
         return true;
     }
@@ -276,9 +276,9 @@ bool detail::rayTriangle(const btVector3& from, const btVector3& d, const btVect
 void detail::RayNeighbourhood::gather(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
                                       float margin, float moverMargin, const CastFilter& filter,
                                       const btCollisionObject* ignore) {
-    triangles_.clear();
-    solids_.clear();
-    movers_.clear();
+    triangles.clear();
+    solids.clear();
+    movers.clear();
     filter_ = filter;
     ignore_ = ignore;
     btVector3 lo = from, hi = from;
@@ -294,10 +294,10 @@ bool detail::RayNeighbourhood::closestHit(const btVector3& from, const btVector3
     const btVector3 d = to - from;
     float fraction = 0;
     btVector3 n;
-    for (const Triangle& t : triangles_)
+    for (const Triangle& t : triangles)
         if (rayTriangle(from, d, t.a, t.b, t.c, result.fraction, fraction, n)) accept(result, t.object, t.compoundIndex, fraction, n);
-    for (const Solid& s : solids_) testShape(s.object, s.shape, s.world, s.compoundIndex, from, to, result);
-    for (const Mover& m : movers_) testObject(m.object, m.body, filter_, from, to, result);
+    for (const Solid& s : solids) testShape(s.object, s.shape, s.world, s.compoundIndex, from, to, result);
+    for (const Mover& m : movers) testObject(m.object, m.body, filter_, from, to, result);
     return result.object != nullptr;
 }
 

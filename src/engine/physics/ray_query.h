@@ -46,9 +46,9 @@ public:
     // As closestRayHit, for a segment within the gathered margin of the one gathered for.
     bool closestHit(const btVector3& from, const btVector3& to, RayResult& result) const;
 
-    std::vector<Triangle> triangles_;
-    std::vector<Solid> solids_;
-    std::vector<Mover> movers_;
+    std::vector<Triangle> triangles;
+    std::vector<Solid> solids;
+    std::vector<Mover> movers;
 
 private:
     CastFilter filter_;

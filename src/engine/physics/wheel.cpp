@@ -102,9 +102,9 @@ float FrictionCurve::implicitSlip(float target, float gain, float denominator) c
 Wheel::Wheel(PhysicsWorld& world, Body& body, const WheelSettings& settings)
     : world_(&world), body_(&body), settings_(settings), near_(std::make_unique<detail::RayNeighbourhood>()) {
     suspensionLength_ = settings_.suspensionDistance;
-    near_->triangles_.reserve(64);
-    near_->solids_.reserve(16);
-    near_->movers_.reserve(16);
+    near_->triangles.reserve(64);
+    near_->solids.reserve(16);
+    near_->movers.reserve(16);
 }
 
 Wheel::~Wheel() = default;

@@ -10,7 +10,7 @@ struct QualityLevel {
     const char* name;
     int msaaSamples;    // 0: draw straight to the window
     int shadowMapSize;  // 0: no shadows
-    bool softShadows;   // four filtered shadow lookups instead of one
+    bool softShadows;   // two filtered shadow lookups instead of one: softer edges
 };
 
 inline constexpr QualityLevel kQualityLevels[] = {

@@ -432,7 +432,7 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
     // Fog belongs to the view across the land, not to a map seen from above.
     const float fog = std::max(cam.fogDensity, 0.0f);
     glUniform1f(mesh.uniform("uFogDensity2"), cam.orthographic ? 0.0f : fog * fog);
-    // Four filtered lookups soften shadow edges where the quality allows it.
+    // Two filtered lookups soften shadow edges where the quality allows it.
     glUniform1f(mesh.uniform("uShadowSoft"), kQualityLevels[quality_].softShadows && shadowSize_ ? 1.0f / float(shadowSize_) : 0.0f);
     glUniform1f(mesh.uniform("uNormalOffset"), shadowSize_ ? 3.0f * kShadowRadius / float(shadowSize_) : 0.0f);
     glActiveTexture(GL_TEXTURE0);

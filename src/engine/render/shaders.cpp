@@ -71,13 +71,13 @@ float sunShadow() {
     float edge = max(abs(s.x - 0.5), abs(s.y - 0.5)) * 2.0;
     if (edge >= 1.0 || s.z >= 1.0) return 1.0;
     s.z -= 0.0008;
-    // Each filtered comparison blends the four nearest texels' results; four of them a texel
-    // apart give a soft edge about three texels wide.
+    // Each filtered comparison blends the four nearest texels' results; two of them on a
+    // diagonal, most of a texel apart, widen the edge to about three texels for one extra lookup
+    // (the lookups are a software rasteriser's dearest work).
     float lit;
     if (uShadowSoft > 0.0) {
-        float d = uShadowSoft;
-        lit = 0.25 * (texture(uShadowMap, s + vec3(-d, -d, 0.0)) + texture(uShadowMap, s + vec3(d, -d, 0.0)) +
-                      texture(uShadowMap, s + vec3(-d, d, 0.0)) + texture(uShadowMap, s + vec3(d, d, 0.0)));
+        vec3 d = vec3(uShadowSoft * 0.75, -uShadowSoft * 0.35, 0.0);
+        lit = 0.5 * (texture(uShadowMap, s + d) + texture(uShadowMap, s - d));
     } else {
         lit = texture(uShadowMap, s);
     }
@@ -86,7 +86,12 @@ float sunShadow() {
 }
 #endif
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A few multiplies, no sine: a software rasteriser evaluates this for every ground pixel.
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 
 float valueNoise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
@@ -105,7 +110,7 @@ float surface(float kind, vec2 p) {
         vec2 slab = floor(p / 5.0);
         vec2 f = abs(fract(p / 5.0) - 0.5);
         float joint = step(0.49, max(f.x, f.y));
-        return (0.93 + 0.08 * hash(slab) + 0.03 * hash(floor(p * 4.0))) * (1.0 - 0.3 * joint);
+        return (0.95 + 0.04 * hash(slab) + 0.03 * hash(floor(p * 4.0))) * (1.0 - 0.18 * joint);
     }
     // water: long soft swells and a finer chop
     float swell = sin(p.x * 0.35 + p.y * 0.12) * 0.5 + 0.5;

@@ -1,0 +1,162 @@
+// The driving scene as players see it, on Mesa's software rasteriser with two threads at 1280x720:
+// for each map, its busiest level (the most renderers once loaded), at its opening overview and in
+// the chase view, at quality 2 (the first-run choice) against quality 0 (the cheap path) on the
+// same level and view in the same run. Blocks of 60 frames, medians of the per-frame time, the
+// frame rate, the budget left under a 60 fps frame, and the ratio to the cheap path. The goal is
+// 60 fps or more at quality 2. Last, the game's peak memory (its maximum resident set) over a
+// scripted run through the three levels, chase view included; the goal is 200 MB or less.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_components.h"
+#include "app/physics_choice.h"
+#include "engine/app/window_script_host.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::string levelScript(int level) {
+    return "{\"setInt\":{\"primerPartida\":5,\"tutorial\":5,\"nivelActual\":" + std::to_string(level) +
+           ",\"nivelDisponible\":36,\"calidad\":2}}\n{\"scene\":\"Escenario\"}\n{\"seconds\":2.5}\n";
+}
+const char* kToChase = "{\"call\":\"Escenario\",\"component\":\"ControlCamara\",\"op\":\"_SiguienteCamara\"}\n"
+                       "{\"seconds\":1}\n";
+
+struct Game {
+    std::unique_ptr<WindowPlatform> platform;
+    std::unique_ptr<WindowScriptHost> host;
+    std::string error;
+    Game() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LP_NUM_THREADS", "2", 1);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        WindowOptions o;
+        o.assetsDir = RIGPARK_ASSETS;
+        o.memoryPrefs = true;
+        o.window.hidden = true;
+        o.window.vsync = false;
+        o.window.followFocus = false;
+        o.echoLog = false;
+        platform = WindowPlatform::create(o, registerGameComponents, makeSimPhysics(), error);
+        if (platform) host = std::make_unique<WindowScriptHost>(*platform);
+    }
+    int play(const std::string& script) {
+        std::stringstream in(script), discard;
+        return ScriptRunner(*host, 1.0f / 60, discard, discard).run(in);
+    }
+    double frameMs(int frames) {
+        Clock::time_point t0 = Clock::now();
+        for (int i = 0; i < frames; ++i) platform->frame(1.0f / 60);
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames;
+    }
+};
+
+Game& game() {
+    static Game g;
+    return g;
+}
+
+// Each map's level with the most renderers drawn in its opening view, found once.
+int busiestLevel(int map) {
+    static std::array<int, 3> found{-1, -1, -1};
+    if (found[std::size_t(map)] >= 0) return found[std::size_t(map)];
+    Game& g = game();
+    int best = map * 12, most = -1;
+    for (int level = map * 12; level < map * 12 + 12; ++level) {
+        if (g.play(levelScript(level)) != 0) continue;
+        g.platform->frame(1.0f / 60);
+        int n = g.platform->renderer().stats().instances;
+        if (n > most) most = n, best = level;
+    }
+    return found[std::size_t(map)] = best;
+}
+
+void BM_DrivingView(benchmark::State& state) {
+    Game& g = game();
+    if (!g.platform) {
+        state.SkipWithError(g.error.c_str());
+        return;
+    }
+    const int map = int(state.range(0));
+    const bool chase = state.range(1) != 0;
+    const int level = busiestLevel(map);
+    if (g.play(levelScript(level) + (chase ? kToChase : "")) != 0 || g.platform->window().drawableWidth() != 1280) {
+        state.SkipWithError("the level did not load at 1280x720");
+        return;
+    }
+    constexpr int kBlock = 60;
+    std::vector<double> high, low;
+    SdlApplication& app = g.platform->app();
+    for (auto _ : state) {
+        app.setQualityLevel(2, true);
+        g.frameMs(3);  // the new quality's targets and shader variant
+        high.push_back(g.frameMs(kBlock));
+        app.setQualityLevel(0, true);
+        g.frameMs(3);
+        low.push_back(g.frameMs(kBlock));
+    }
+    app.setQualityLevel(2, true);
+    const double q2 = median(high), q0 = median(low);
+    state.counters["level"] = level + 1;
+    state.counters["median_ms"] = q2;
+    state.counters["fps"] = q2 > 0 ? 1000 / q2 : 0;
+    state.counters["budget_ms"] = 1000.0 / 60 - q2;
+    state.counters["q0_median_ms"] = q0;
+    state.counters["ratio_to_q0"] = q0 > 0 ? q2 / q0 : 0;
+    state.counters["instances"] = g.platform->renderer().stats().instances;
+    state.counters["triangles"] = double(g.platform->renderer().stats().triangles);
+}
+BENCHMARK(BM_DrivingView)
+    ->ArgNames({"map", "chase"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The game as a player runs it, in its own process: the three busiest levels one after another,
+// overview then chase view, and the largest resident set the process reached.
+void BM_GamePeakMemory(benchmark::State& state) {
+    std::string script;
+    for (int map = 0; map < 3; ++map) script += levelScript(busiestLevel(map)) + kToChase + "{\"seconds\":2}\n";
+    const std::string path = "/tmp/rigpark-bench-peak.jsonl";
+    std::ofstream(path) << script;
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("LP_NUM_THREADS", "2", 1);
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            execl(RIGPARK_GAME, RIGPARK_GAME, "--memory-prefs", "--script", path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage use{};
+        wait4(pid, &status, 0, &use);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the scripted game run failed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        state.counters["peak_rss_mb"] = double(use.ru_maxrss) / 1024.0;
+    }
+}
+BENCHMARK(BM_GamePeakMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
