@@ -1,16 +1,18 @@
 // Engine core costs, each against a baseline from the same run:
-// - loading a generated scene of 5,000 objects and 10,000 components (goal: at most 50 ms), against
-//   parsing the same JSON without building anything;
+// - loading a generated scene file of 1,000 to 16,000 objects, two components each (goal: at most
+//   25 ms for 5,000, and linear), against reading the same text's parse events into nothing;
 // - dispatching one frame's hooks to 5,000 components, a frame update and one physics step each (goal:
 //   at most 0.1 ms), against a plain loop making the same 10,000 virtual calls.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "engine/headless/headless_platform.h"
 #include "engine/scene/registry.h"
+#include "support/temp_assets.h"
 
 namespace {
 
@@ -50,74 +52,100 @@ void registerBench(Registry& r) {
 
 HeadlessOptions benchOptions() { return HeadlessOptions{"", "", true, 1}; }
 
-// 1,000 rows of a root and four children; every object has a body and a link that refers by path to
-// its row and to a body.
-const std::string& generatedScene() {
-    static const std::string text = [] {
-        nlohmann::json objects = nlohmann::json::array();
-        for (int i = 0; i < 1000; ++i) {
-            std::string row = "Fila" + std::to_string(i);
-            auto components = [&](int k) {
-                return nlohmann::json::array(
-                    {{{"type", "BenchBody"}, {"mass", 1 + k % 7}, {"offset", {k, 0.5, -k}}, {"gear", k % 5},
-                      {"label", "cuerpo" + std::to_string(k)}},
-                     {{"type", "BenchLink"}, {"row", row}, {"body", row}, {"weights", {0.25, 0.5, 0.25}}}});
-            };
-            nlohmann::json children = nlohmann::json::array();
-            for (int c = 0; c < 4; ++c)
-                children.push_back({{"name", "Hijo" + std::to_string(c)},
-                                    {"position", {c, 0, 0}},
-                                    {"rotation", {0, 90 * c, 0}},
-                                    {"components", components(i * 5 + c + 1)}});
-            objects.push_back({{"name", row}, {"tag", i % 10 ? "" : "Decena"}, {"position", {i, 0, 0}},
-                               {"components", components(i * 5)}, {"children", children}});
-        }
-        return nlohmann::json{{"objects", objects}}.dump();
-    }();
-    return text;
+// `rows` rows of a root and four children; every object has a body and a link that refers by path to
+// its row and to a body. Keys come in the order our scene files write them.
+std::string generatedScene(int rows) {
+    using ojson = nlohmann::ordered_json;
+    ojson objects = ojson::array();
+    for (int i = 0; i < rows; ++i) {
+        std::string row = "Fila" + std::to_string(i);
+        auto components = [&](int k) {
+            return ojson::array({{{"type", "BenchBody"}, {"mass", 1 + k % 7}, {"offset", {k, 0.5, -k}}, {"gear", k % 5},
+                                  {"label", "cuerpo" + std::to_string(k)}},
+                                 {{"type", "BenchLink"}, {"row", row}, {"body", row}, {"weights", {0.25, 0.5, 0.25}}}});
+        };
+        ojson children = ojson::array();
+        for (int c = 0; c < 4; ++c)
+            children.push_back({{"name", "Hijo" + std::to_string(c)},
+                                {"position", {c, 0, 0}},
+                                {"rotation", {0, 90 * c, 0}},
+                                {"components", components(i * 5 + c + 1)}});
+        objects.push_back({{"name", row}, {"tag", i % 10 ? "" : "Decena"}, {"position", {i, 0, 0}},
+                           {"components", components(i * 5)}, {"children", children}});
+    }
+    return ojson{{"objects", objects}}.dump();
 }
 
+// Reads the events and keeps nothing: the floor under any loader that builds from a parse.
+struct DiscardEvents final : nlohmann::json_sax<nlohmann::json> {
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A scene file of range(0) rows (five objects, ten components each) loaded by name, as the game
+// loads its scenes, against reading the same text's parse events into nothing, in the same loop.
+// The teardown (loading an empty scene over it) is timed apart.
 void BM_SceneLoad(benchmark::State& state) {
-    HeadlessPlatform platform(benchOptions(), registerBench);
+    const int rows = int(state.range(0));
+    TempAssets assets;
+    const std::string text = generatedScene(rows);
+    assets.scene("Bench", text);
+    assets.scene("Empty", R"({"objects": []})");
+    HeadlessPlatform platform(HeadlessOptions{assets.dir(), "", true, 1}, registerBench);
     Engine& engine = platform.engine();
-    const std::string& text = generatedScene();
-    const nlohmann::json empty = {{"objects", nlohmann::json::array()}};
     std::string err;
-    std::size_t components = 0;
-    double parseMs = 0, buildMs = 0;
+    std::vector<double> load, parse, teardown;
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     for (auto _ : state) {
-        {
-            Clock::time_point t0 = Clock::now();
-            nlohmann::json doc = nlohmann::json::parse(text);
-            Clock::time_point t1 = Clock::now();
-            if (!engine.loadSceneJsonNow("Bench", doc, "bench.json", err)) {
-                state.SkipWithError(err.c_str());
-                return;
-            }
-            parseMs += ms(t1 - t0);
-            buildMs += ms(Clock::now() - t1);
-        }
         state.PauseTiming();
-        components = 0;
-        for (std::size_t i = 0; i < engine.scene()->rootCount(); ++i) {
-            GameObject* r = engine.scene()->root(i);
-            components += r->componentCount();
-            for (std::size_t c = 0; c < r->childCount(); ++c) components += r->child(c)->componentCount();
+        Clock::time_point p0 = Clock::now();
+        DiscardEvents discard;
+        nlohmann::json::sax_parse(text, &discard);
+        parse.push_back(ms(Clock::now() - p0));
+        state.ResumeTiming();
+        Clock::time_point t0 = Clock::now();
+        if (!engine.loadSceneNow("Bench", err)) {
+            state.SkipWithError(err.c_str());
+            return;
         }
-        engine.loadSceneJsonNow("Empty", empty, "empty.json", err);  // the teardown is not timed
+        load.push_back(ms(Clock::now() - t0));
+        state.PauseTiming();
+        Clock::time_point d0 = Clock::now();
+        engine.loadSceneNow("Empty", err);
+        teardown.push_back(ms(Clock::now() - d0));
         state.ResumeTiming();
     }
-    state.counters["components"] = double(components);
-    state.counters["goal_ms"] = 50;
-    // Of each load: reading the text into a document, and building the scene from it.
-    state.counters["parse_ms"] = benchmark::Counter(parseMs, benchmark::Counter::kAvgIterations);
-    state.counters["build_ms"] = benchmark::Counter(buildMs, benchmark::Counter::kAvgIterations);
+    const double objects = 5.0 * rows;
+    state.counters["objects"] = objects;
+    state.counters["load_median_ms"] = median(load);
+    state.counters["parse_median_ms"] = median(parse);
+    state.counters["load_vs_parse"] = median(load) / median(parse);
+    state.counters["us_per_object"] = 1000 * median(load) / objects;
+    state.counters["teardown_median_ms"] = median(teardown);
+    state.counters["teardown_us_per_object"] = 1000 * median(teardown) / objects;
+    if (rows == 1000) state.counters["goal_ms"] = 25;
 }
 
-void BM_SceneLoadBaseline_ParseOnly(benchmark::State& state) {
-    const std::string& text = generatedScene();
+// The document the scene files were read into before they streamed: parsing alone, no building.
+void BM_SceneLoadBaseline_DocumentParse(benchmark::State& state) {
+    const std::string text = generatedScene(int(state.range(0)));
     for (auto _ : state) {
         nlohmann::json doc = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(doc);
@@ -171,8 +199,8 @@ void BM_WholeFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_SceneLoadBaseline_ParseOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SceneLoad)->Arg(200)->Arg(800)->Arg(1000)->Arg(3200)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_SceneLoadBaseline_DocumentParse)->Arg(200)->Arg(800)->Arg(1000)->Arg(3200)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDispatchBaseline_VirtualCalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);

@@ -65,15 +65,25 @@ void BM_ScriptedGameVsPlainLoop(benchmark::State& state) {
         block += "{\"frames\":1}\n{\"get\":\"#Player\",\"component\":\"ControlVehiculo\",\"field\":\"velocidadActual\"}\n";
 
     std::vector<double> plainMs, scriptMs;
-    for (auto _ : state) {
+    auto timed = [&](auto&& run) {
         Clock::time_point t0 = Clock::now();
-        for (int i = 0; i < kBlock; ++i) p->frame(1.0f / 60);
-        Clock::time_point t1 = Clock::now();
-        play(block);
-        Clock::time_point t2 = Clock::now();
+        run();
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kBlock;
+    };
+    auto plainBlock = [&] { for (int i = 0; i < kBlock; ++i) p->frame(1.0f / 60); };
+    auto scriptBlock = [&] { play(block); };
+    bool plainFirst = true;
+    for (auto _ : state) {
+        // Either order in turn, so neither side always follows the other's caches.
+        if (plainFirst) {
+            plainMs.push_back(timed(plainBlock));
+            scriptMs.push_back(timed(scriptBlock));
+        } else {
+            scriptMs.push_back(timed(scriptBlock));
+            plainMs.push_back(timed(plainBlock));
+        }
+        plainFirst = !plainFirst;
         discard.str("");
-        plainMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count() / kBlock);
-        scriptMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count() / kBlock);
     }
     const double plain = median(plainMs), scripted = median(scriptMs);
     state.counters["plain_fps"] = plain > 0 ? 1000 / plain : 0;
@@ -82,6 +92,6 @@ void BM_ScriptedGameVsPlainLoop(benchmark::State& state) {
     state.counters["script_median_ms"] = scripted;
     state.counters["ratio"] = plain > 0 ? scripted / plain : 0;  // the script's frame time over the plain loop's
 }
-BENCHMARK(BM_ScriptedGameVsPlainLoop)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_ScriptedGameVsPlainLoop)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "level/ambiente_mapa.h"
 #include "level/borrar_prefs.h"
 #include "level/cargar_nivel.h"
+#include "level/datos_nivel.h"
 #include "level/elegir_nivel.h"
 #include "level/escenario.h"
 #include "level/genera_camion.h"
@@ -15,4 +16,7 @@ void registerLevelComponents(Registry& r) {
     r.add<ElegirNivel>();
     r.add<Escenario>();
     r.add<Generador>();
+    r.add<DatosNivel>();
+    r.add<ZonaNivel>();
+    r.add<GeneraRemolque>();
 }

@@ -2,6 +2,7 @@
 #include "engine/scene/registry.h"
 #include "othervehicles/carro.h"
 #include "othervehicles/control.h"
+#include "othervehicles/cruce_carro.h"
 #include "othervehicles/vehiculo.h"
 #include "othervehicles/vehiculo_ia.h"
 
@@ -10,4 +11,5 @@ void registerOtherVehiclesComponents(Registry& r) {
     r.add<Vehiculo>();
     r.add<Control>();
     r.add<Carro>();
+    r.add<CruceCarro>();
 }

@@ -4,10 +4,12 @@
 #include "parking/direccion_parqueo.h"
 #include "parking/indicador_zona.h"
 #include "parking/punto_parqueo.h"
+#include "parking/valoracion_nivel.h"
 
 void registerParkingComponents(Registry& r) {
     r.add<PuntoParqueo>();
     r.add<DireccionParqueo>();
     r.add<ControlParqueo>();
+    r.add<ValoracionNivel>();
     r.add<IndicadorZona>();
 }

@@ -35,6 +35,7 @@ inline constexpr std::string_view minuto = "minuto";
 inline constexpr std::string_view segundo = "segundo";
 inline constexpr std::string_view colorVehiculo = "colorVehiculo";
 inline constexpr std::string_view colorRin = "colorRin";
+inline constexpr std::string_view estrellas = "estrellas";  // best rating of a level, 1 to 3
 // The best run of a level, as bytes (word first: "recorrido7").
 inline constexpr std::string_view recorrido = "recorrido";
 

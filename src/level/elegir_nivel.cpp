@@ -47,6 +47,17 @@ void ElegirNivel::_Actualiza() {
                                      p.getReal(claves::palabraNumero(claves::segundo, i)))
                                .view());
             }
+        mostrarEstrellas(*boton, p.getInt(claves::palabraNumero(claves::estrellas, i)));
+    }
+}
+
+void ElegirNivel::mostrarEstrellas(GameObject& boton, int estrellas) {
+    // The button's "Estrellas" holds one icon per star; a stored rating outside 0..3 shows clamped.
+    for (std::size_t c = 0; c < boton.childCount(); ++c) {
+        GameObject* grupo = boton.child(c);
+        if (!grupo || grupo->name() != "Estrellas") continue;
+        for (std::size_t k = 0; k < grupo->childCount(); ++k)
+            if (GameObject* e = grupo->child(k)) e->setShown(int(k) < estrellas);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The level window of the menu: one button per level, the open ones playable, each with its label
-// and best time; choosing one stores it and loads the driving scene.
+// and best time and the stars it earned; choosing one stores it and loads the driving scene.
 #include <vector>
 
 #include "platform/scene.h"
@@ -25,4 +25,5 @@ public:
 
 private:
     void _Actualiza();
+    static void mostrarEstrellas(GameObject& boton, int estrellas);
 };

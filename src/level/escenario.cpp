@@ -3,6 +3,7 @@
 #include "camera/control_camara.h"
 #include "controls/entrada.h"
 #include "level/claves.h"
+#include "level/datos_nivel.h"
 #include "level/genera_camion.h"
 #include "level/niveles.h"
 #include "parking/control_parqueo.h"
@@ -137,9 +138,12 @@ void Generador::start() {
     GameObject* punto = Nivel ? Nivel->child(std::size_t(n)) : nullptr;
     punto = punto ? punto->child(0) : nullptr;
     punto = punto ? punto->child(0) : nullptr;
-    int t = vehiculoParaJugar(s, int(ZonaParqueo.size()));
-    if (punto && t < int(ZonaParqueo.size()) && ZonaParqueo[t])
-        scene().instantiate(*ZonaParqueo[t], punto->position(), punto->rotation());
+    // A level may size its own zones; the scene's serve the levels that do not.
+    const ZonaNivel* propia = punto ? punto->getComponent<ZonaNivel>() : nullptr;
+    const std::vector<GameObject*>& zonas = propia && !propia->ZonaParqueo.empty() ? propia->ZonaParqueo : ZonaParqueo;
+    int t = vehiculoParaJugar(s, int(zonas.size()));
+    if (punto && t < int(zonas.size()) && zonas[std::size_t(t)])
+        scene().instantiate(*zonas[std::size_t(t)], punto->position(), punto->rotation());
     else
         s.log.write("level " + std::to_string(n) + " has no zone point or zone template");
     if (_Escenario) _Escenario->_IniciaCorutina();

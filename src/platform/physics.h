@@ -77,6 +77,12 @@ public:
     float slopePercent = 0;   // rise along +z, percent
 };
 
+// Another collider this body pressed on in the last physics step.
+struct ContactHit {
+    Collider* collider = nullptr;
+    float impulse = 0;  // N·s, the strongest of the contact's points
+};
+
 class RigidBody : public Component {
 public:
     static constexpr const char* kTypeName = "RigidBody";
@@ -94,6 +100,9 @@ public:
     virtual void setCenterOfMass(Vec3 bodySpace) = 0;
     // Newtons, applied over the next physics step.
     virtual void addForce(Vec3 force) = 0;
+    // Colliders of other bodies (static ones included) this body touches after the last step, up
+    // to `max`; returns how many were written.
+    virtual int contacts(ContactHit* out, int max) const = 0;
 };
 
 struct FrictionCurve {

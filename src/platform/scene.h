@@ -191,6 +191,7 @@ private:
     bool active_ = false;
     bool prototype_ = false;
     bool destroyed_ = false;
+    bool leaving_ = false;  // taken out of its owner's list by the destroy sweep under way
 };
 
 template <class T> unsigned hookFlagsOf() {

@@ -46,12 +46,12 @@ protected:
     static long count(const std::vector<std::string>& l, const std::string& s) { return std::count(l.begin(), l.end(), s); }
 
     void loadTrailerLevel() {
-        sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 10}, {"nivelDisponible", 11},
+        sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 8}, {"nivelDisponible", 9},
                               {"control", 1}, {"marcha", 0}}}});
         sim.send({{"scene", "Escenario"}});
         seconds(1.5);
         json t = sim.ask({{"find", "Remolque"}});
-        ASSERT_TRUE(t.is_string()) << "level 10 has no trailer";
+        ASSERT_TRUE(t.is_string()) << "level 8 has no trailer";
         trailer_ = t.get<std::string>();
     }
     void startEngine() {

@@ -127,7 +127,8 @@ protected:
                        R"(","components":[{"type":"Layout"},{"type":"Button","interactable":false,
                  "onClick":[{"target":"Menu","component":"ElegirNivel","op":"_CargarNivel","arg":)" + n + R"(}]}],
                "children":[{"name":"Etiqueta","components":[{"type":"Text"}]},{"name":"Tiempo","components":[{"type":"Text"}]},
-                 {"name":"Candado"},{"name":"Estrella","shown":false}]})";
+                 {"name":"Candado"},{"name":"Estrella","shown":false},
+                 {"name":"Estrellas","children":[{"name":"E0","shown":false},{"name":"E1","shown":false},{"name":"E2","shown":false}]}]})";
         }
         load(R"({"objects":[{"name":"Menu","components":[{"type":"ElegirNivel","BotonNivel":[)" + botones +
              R"(],"IconoBloqueo":[)" + bloqueos + R"(],"IconoSuperado":[)" + superados +
@@ -159,6 +160,19 @@ TEST_F(ElegirNivelTest, ShowsBestTimesRoundedWithoutALeadingSpace) {
     open(5);
     EXPECT_EQ(comp<Text>("Ventana/Nivel 4/Tiempo").text, "02:08");
     EXPECT_EQ(comp<Text>("Ventana/Nivel 9/Tiempo").text, "00:00");
+}
+
+TEST_F(ElegirNivelTest, ButtonsShowTheStarsEachLevelEarned) {
+    // Stored ratings, a missing one and two out of range (a hostile save) on the first levels.
+    const int guardadas[] = {3, 1, 0, 2, -4, 99};
+    for (int i = 0; i < 6; ++i)
+        if (guardadas[i]) prefs().setInt("estrellas" + std::to_string(i), guardadas[i]);
+    open(8);
+    const int vistas[] = {3, 1, 0, 2, 0, 3};
+    for (int i = 0; i < 6; ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(at("Ventana/Nivel " + std::to_string(i + 1) + "/Estrellas/E" + std::to_string(k)).shown(), k < vistas[i])
+                << "level " << i << " star " << k;
 }
 
 TEST_F(ElegirNivelTest, CorruptBestTimesReadAsAClock) {

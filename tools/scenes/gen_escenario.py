@@ -1,12 +1,14 @@
 """Writes assets/scenes/Escenario.json (the driving scene) and the parking-zone templates."""
 import json
+import math
 import os
 
-from catalogo import CAMIONES, COLOURS, PAINT, RIM, huella
+from catalogo import CAMIONES, COLOURS, PAINT, RIM, huella, remolque_de
 from controles import controls_window
-from niveles import ground, level_layout, map_object
+from niveles import ground, map_object, pieza
+from niveles_tabla import NIVELES, colocar
 from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger
-from zona import HOLGURAS, zona_para
+from zona import ANCLAS, HOLGURAS, zona_para
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 TRUCKS = [c["plantilla"] for c in CAMIONES]
@@ -14,19 +16,19 @@ TRUCKS = [c["plantilla"] for c in CAMIONES]
 ZONES = [f"zonas/zona_camion{t}" for t in range(len(CAMIONES))]
 
 
-def zone_template(t, con_remolque, clase):
-    return f"zonas/camion{t}_{'remolque_' if con_remolque else ''}{clase}"
+def zone_template(t, con_remolque, clase, ancla="centro"):
+    return f"zonas/camion{t}_{'remolque_' if con_remolque else ''}{clase}_{ancla}"
 
 
 def zone_templates():
-    """Every zone template: per truck, alone or with its trailer, per margin class."""
+    """Every zone template: per truck, alone or with its trailer, per margin class and anchor."""
     out = {}
     for t, c in enumerate(CAMIONES):
         for con_remolque in (False, True):
             largo, _ = huella(c, con_remolque)
             for clase in HOLGURAS:
-                nombre = zone_template(t, con_remolque, clase)
-                out[nombre] = zona_para(f"ZonaCamion{t}", largo, clase)
+                for ancla in ANCLAS:
+                    out[zone_template(t, con_remolque, clase, ancla)] = zona_para(f"ZonaCamion{t}", largo, clase, ancla)
         out[ZONES[t]] = out[zone_template(t, False, "facil")]
     return out
 E = "Escenario"
@@ -171,7 +173,11 @@ def windows():
             # Each board carries its title and the ways on that only it offers: after a failure the
             # next level may still be locked, so only the success board leads there.
             board("Completado", "¡Aparcado!", "#2a9d8f",
-                  [big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel")]),
+                  [big_button("Siguiente", "Siguiente", 215, -150, "_SiguienteNivel"),
+                   # The run's rating, shown star by star as earned.
+                   obj("Estrellas", [layout(0, 118, 130, 34, ray=False)],
+                       [panel(f"E{k}", -44 + 44 * k, 0, 32, 32, "#e9c46a", icon="star", shown=False, ray=False)
+                        for k in range(3)])]),
             board("Fallido", "Tiempo agotado", "#e63946", []),
             label("EtiquetaTiempo", "Tiempo", -120, 80, 240, 50, 32, "#f1faee"),
             label("TiempoActual", " 00:00", 120, 80, 240, 50, 36, "#f1faee"),
@@ -179,6 +185,8 @@ def windows():
             label("MejorTiempo", " 00:00", 120, 25, 240, 50, 36, "#f1faee"),
             label("EtiquetaBonus", "Monedas", -120, -30, 240, 50, 32, "#f1faee"),
             label("Bonus", " 0", 120, -30, 240, 50, 36, "#e9c46a"),
+            label("EtiquetaToques", "Toques", -120, -85, 240, 44, 30, "#f1faee"),
+            label("Toques", " 0", 120, -85, 240, 44, 34, "#f1faee"),
             big_button("Reiniciar", "Reiniciar", 0, -150, "_Reiniciar", "#e9c46a"),
             big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
         ], shown=False),
@@ -205,6 +213,37 @@ def windows():
     ]
 
 
+def level_content(i, lay):
+    n = NIVELES[i]
+    content = [pieza(pr[0], f"{pr[0].capitalize()}{j}", pr[1], pr[2], pr[3], i + j, *pr[4:])
+               for j, pr in enumerate(lay["props"])]
+    if lay["remolque"]:
+        x, z, h = lay["remolque"]
+        content.append(obj("PuntoRemolque", [
+            {"type": "GeneraRemolque", "Remolque": [{"template": remolque_de(c)["plantilla"]} for c in CAMIONES]}],
+            # At this height the trailer stands level on its wheels and legs.
+            position=[x, 0.0, z], rotation=[0, h, 0]))
+    if lay["cruce"]:
+        ruta = lay["cruce"]
+        content.append({"template": "coches/coche_cruce", "name": "CocheCruce",
+                        "position": [ruta[0][0], 0.3, ruta[0][1]],
+                        "rotation": [0, math.degrees(math.atan2(ruta[1][0] - ruta[0][0], ruta[1][1] - ruta[0][1])), 0],
+                        "overrides": {".": {"CruceCarro": {"Ruta": [[x, 0.5, z] for x, z in ruta],
+                                                            "velocidad": 16, "retraso": 8, "puntoActual": 1}}}})
+    return obj(f"N{i}", [{"type": "DatosNivel", "tiempoLimite": n["limite"], "tiempoObjetivo": n["objetivo"]}],
+               children=content, shown=False)
+
+
+def zone_point(i, lay):
+    n = NIVELES[i]
+    x, z, h = lay["zona"]
+    con_remolque = lay["remolque"] is not None
+    p = point("Punto", x, z, h)
+    p["components"] = [{"type": "ZonaNivel", "ZonaParqueo": [
+        {"template": zone_template(t, con_remolque, n["clase"], lay["ancla"])} for t in range(len(CAMIONES))]}]
+    return obj(f"Zona {i}", children=[obj("Marca", children=[p])])
+
+
 def navigation():
     """Keys and gamepad in the driving scene's windows; opening the pause window is the driver's."""
     w = lambda v, principal, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
@@ -221,25 +260,44 @@ def navigation():
 
 def levels():
     salidas, zonas, contenido = [], [], []
-    for i in range(36):
-        start, zone, obstacles, trailer = level_layout(i)
-        content = obstacles[:]
-        if trailer:
-            # At this height the trailer stands level on its wheels and legs, its drawbar at the
-            # height of the truck's hitch.
-            content.append({"template": "remolques/remolque0", "name": "Remolque",
-                            "position": [trailer[0], 0.0, trailer[1]], "rotation": [0, trailer[2], 0]})
-        contenido.append(obj(f"N{i}", children=content or None, shown=False))
-        zonas.append(nested_point(f"Zona {i}", zone[0], zone[1], zone[2]))
+    layouts = [colocar(i) for i in range(36)]
+    for i, lay in enumerate(layouts):
+        contenido.append(level_content(i, lay))
+        zonas.append(zone_point(i, lay))
         if i >= 1:
             # The start of level n lies under child n - 1 of the level container.
-            salidas.append(nested_point(f"Salida {i}", start[0], start[1], start[2], 0.2))
+            x, z, h = lay["salida"]
+            salidas.append(nested_point(f"Salida {i}", x, z, h, 0.2))
     maps = [map_object(m) for m in range(3)]
     niveles = obj("Niveles", [{"type": "CargarNivel", "Nivel": [f"Niveles/Contenido/N{i}" for i in range(36)],
                                "Mapa": [f"Niveles/Mapas/{m['name']}" for m in maps]}],
                   salidas + [obj("Contenido", children=contenido), obj("Mapas", children=maps)], shown=False)
-    start0 = level_layout(0)[0]
-    return niveles, obj("Zonas", children=zonas), point("Inicio", start0[0], start0[1], start0[2], 0.2)
+    x, z, h = layouts[0]["salida"]
+    return niveles, obj("Zonas", children=zonas), point("Inicio", x, z, h, 0.2)
+
+
+def autopilot_data():
+    """What the autopilot test needs to know about each level and truck, as a player would: where the
+    good drive goes, the limit, the trailer; the trucks' axle and hitch positions."""
+    from catalogo import REMOLQUES
+    from niveles_tabla import HABILIDAD
+    niveles = []
+    for i in range(36):
+        lay, n = colocar(i), NIVELES[i]
+        niveles.append({"nivel": i, "mapa": i // 12, "habilidad": HABILIDAD[n["skill"]], "clase": n["clase"],
+                        "limite": n["limite"], "objetivo": n["objetivo"], "remolque": lay["remolque"] is not None,
+                        "ruta": [dict({"modo": seg[0], "puntos": [q if q == "Z" else list(q) for q in seg[1]]},
+                                      **({"recta": seg[2]} if len(seg) > 2 else {})) for seg in lay["ruta"]]})
+    camiones = []
+    for c in CAMIONES:
+        ejes = c["ejes"]
+        trasero = sum(ejes[1:]) / len(ejes[1:])  # the rear axle group's centre
+        r = remolque_de(c)
+        camiones.append({"nombre": c["nombre"], "ejeTrasero": trasero, "batalla": ejes[0] - trasero,
+                         "enganche": c["engancheZ"], "remolque": REMOLQUES.index(r),
+                         "ejeRemolque": sum(r["ejes"]) / len(r["ejes"]), "ojo": r["ojo"],
+                         "frente": c["frente"], "cola": c["cola"], "colaRemolque": r["cola"]})
+    return {"niveles": niveles, "camiones": camiones}
 
 
 def scene():
@@ -275,6 +333,8 @@ def scene():
              "TableroFallido": f"{UI}/VentanaFinal/Fallido", "TextoBonus": f"{UI}/VentanaFinal/Bonus",
              "bonus": [250, 50], "_Color": ["#2a9d8f", "#e9c46a", "#e63946", "#2a9d8f", "#e76f51"],
              "TiempoActual": f"{UI}/VentanaFinal/TiempoActual", "MejorTiempo": f"{UI}/VentanaFinal/MejorTiempo"},
+            {"type": "ValoracionNivel", "TextoToques": f"{UI}/VentanaFinal/Toques", "_CargarNivel": "Niveles",
+             "Estrella": [f"{UI}/VentanaFinal/Completado/Estrellas/E{k}" for k in range(3)]},
             # On from the first frame: every frame's delta belongs to the run it records or replays.
             {"type": "Repeticion"},
             {"type": "Fantasma", "capa": GHOST_LAYER},
@@ -321,5 +381,8 @@ def write(path, data):
 
 if __name__ == "__main__":
     write(os.path.join(ROOT, "scenes", "Escenario.json"), scene())
+    with open(os.path.join(ROOT, "..", "tests", "data", "autopiloto.json"), "w") as f:
+        json.dump(autopilot_data(), f, indent=1, ensure_ascii=False)
+        f.write("\n")
     for nombre, plantilla in zone_templates().items():
         write(os.path.join(ROOT, "templates", nombre + ".json"), plantilla)

@@ -155,6 +155,9 @@ def level_button(i):
         label("Tiempo", "00:00", 0, -18, W, 24, size=19, color=ACCENT),
         panel("Candado", 62, 20, 28, 28, "#6c757d", icon="lock", ray=False),
         panel("Estrella", 62, 20, 28, 28, GOLD, icon="star", shown=False, ray=False),
+        # The best rating: up to three small stars, shown by the level window.
+        obj("Estrellas", [layout(-58, -20, 48, 16, ray=False)],
+            [panel(f"E{k}", -16 + 16 * k, 0, 15, 15, GOLD, icon="star", shown=False, ray=False) for k in range(3)]),
     ])
 
 

@@ -177,6 +177,23 @@ def remolque(t):
     ], partes + ruedas + modelos)
 
 
+def coche_cruce():
+    """The passive car's body on a car that drives itself: its lap is set by each level."""
+    with open(os.path.join(ROOT, "coches", "coche0.json")) as f:
+        coche = json.load(f)
+    ruedas = ["RuedaDI", "RuedaDD", "RuedaTI", "RuedaTD"]
+    coche["name"] = "CocheCruce"
+    coche["components"] = [c for c in coche["components"] if c["type"] in ("RigidBody", "BoxCollider")] + [
+        {"type": "Vehiculo", "CentroDeMasa": "CentroDeMasa", "ColisionRueda": ruedas,
+         "ModeloRueda": ["Modelo" + r for r in ruedas]},
+        {"type": "CruceCarro"},
+    ]
+    for hijo in coche["children"]:
+        if hijo["name"] == "Carroceria":
+            hijo["components"][0]["color"] = "#ffb703"  # a moving car reads apart from the parked ones
+    return coche
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -189,3 +206,4 @@ if __name__ == "__main__":
         write(os.path.join(ROOT, c["plantilla"] + ".json"), camion(c))
     for t in REMOLQUES:
         write(os.path.join(ROOT, t["plantilla"] + ".json"), remolque(t))
+    write(os.path.join(ROOT, "coches", "coche_cruce.json"), coche_cruce())

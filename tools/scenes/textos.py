@@ -20,6 +20,7 @@ WORDS = {
     "Entendido": ("Got it", "Entendi", "Compris"),
     "Rig Park": ("Rig Park", "Rig Park", "Rig Park"),
     "Monedas": ("Coins", "Moedas", "Pièces"),
+    "Toques": ("Touches", "Toques", "Contacts"),
     "Comprar": ("Buy", "Comprar", "Acheter"),
     "Elegir": ("Choose", "Escolher", "Choisir"),
     "Jugar": ("Play", "Jogar", "Jouer"),

@@ -96,12 +96,18 @@ ANCHO_RIG = 2.5  # the cab, the narrowest body part at either end
 CORNER_HALF_X = 0.2
 
 
-def zona_para(name, largo_rig, clase):
+ANCLAS = ("centro", "fondo", "frente")
+
+
+def zona_para(name, largo_rig, clase, ancla="centro"):
     """A zone that the rig's body covers at all four corners only when it lies wholly inside.
 
     A corner trigger at distance c from the centre, with half depth h, is reached by a rig of length L
     whose centre is off by d while L/2 - |d| > c - h; so c = L - Z/2 + h lets the rig slide by exactly
-    the zone's slack (Z - L)/2 each way. The same holds across the width."""
+    the zone's slack (Z - L)/2 each way. The same holds across the width.
+
+    The anchor is where the template's root lies: the zone's centre, its rear end ("fondo", for bays
+    backed against a wall or dock, so every truck's zone meets the wall) or its front end ("frente")."""
     margen_l, margen_w = HOLGURAS[clase]
     largo, ancho = largo_rig + margen_l, ANCHO_RIG + margen_w
     hz = min(0.4, margen_l / 2)
@@ -109,5 +115,9 @@ def zona_para(name, largo_rig, clase):
     corner_x = ANCHO_RIG - ancho / 2 + CORNER_HALF_X
     # The end triggers take the front and rear colliders anywhere the rig may slide to.
     end_depth = min(1.6, max(0.6, margen_l + 0.3))
-    return zona(name, round(largo, 3), round(ancho, 3), round(corner_x, 3), round(corner_z, 3),
-                corner_half=(CORNER_HALF_X, hz), end_depth=round(end_depth, 3))
+    z = zona(name, round(largo, 3), round(ancho, 3), round(corner_x, 3), round(corner_z, 3),
+             corner_half=(CORNER_HALF_X, hz), end_depth=round(end_depth, 3))
+    desplazamiento = {"centro": 0.0, "fondo": largo / 2, "frente": -largo / 2}[ancla]
+    for hijo in z["children"]:
+        hijo["position"][2] = round(hijo["position"][2] + desplazamiento, 3)
+    return z

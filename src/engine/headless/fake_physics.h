@@ -18,6 +18,14 @@ public:
     void setKinematic(bool k) override { isKinematic = k; }
     void setCenterOfMass(Vec3 c) override { centerOfMass = c; }
     void addForce(Vec3 f) override { forceThisStep += f; }
+    // No contact solver here: tests put the contacts a step would have reported in `contactos`.
+    int contacts(ContactHit* out, int max) const override {
+        int n = 0;
+        for (const ContactHit& c : contactos)
+            if (n < max) out[n++] = c;
+        return n;
+    }
+    std::vector<ContactHit> contactos;
     Vec3 angular;
     Vec3 forceThisStep;  // sum of forces since the last simulated step
     Vec3 lastStepForce;  // what the last step applied

@@ -237,6 +237,17 @@ Vec3 BulletRigidBody::velocity() const { return core_ ? core_->velocity() : Vec3
 void BulletRigidBody::setVelocity(Vec3 v) {
     if (core_) core_->setVelocity(v);
 }
+int BulletRigidBody::contacts(ContactHit* out, int max) const {
+    if (!core_ || max <= 0) return 0;
+    constexpr int kMax = 32;
+    physics::ContactHit core[kMax];
+    const int n = physics_->world().contacts(*core_, core, std::min(max, kMax));
+    int k = 0;
+    for (int i = 0; i < n; ++i)
+        if (Collider* c = physics_->collider(core[i].colliderUserId)) out[k++] = {c, core[i].impulse};
+    return k;
+}
+
 Vec3 BulletRigidBody::angularVelocity() const { return core_ ? core_->angularVelocity() : Vec3{}; }
 
 void BulletRigidBody::setKinematic(bool kinematic) {

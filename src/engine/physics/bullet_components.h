@@ -103,6 +103,7 @@ public:
     void setKinematic(bool kinematic) override;
     void setCenterOfMass(Vec3 bodySpace) override;
     void addForce(Vec3 force) override;
+    int contacts(ContactHit* out, int max) const override;
 
     void awake() override { build(); }
     void onActivated() override;

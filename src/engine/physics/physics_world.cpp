@@ -581,6 +581,7 @@ PhysicsWorld::PhysicsWorld(const WorldConfig& config) : config_(config) {
     dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->getSolverInfo().m_numIterations = config.solverIterations;
     events_.reserve(static_cast<std::size_t>(config.eventCapacity));
+    strikes_.reserve(256);
     bodies_.reserve(1024);
     wheels_.reserve(256);
 }
@@ -661,7 +662,11 @@ void PhysicsWorld::step(float dt) {
     int n = std::max(1, static_cast<int>(std::lround(dt / kSubstep)));
     float h = dt / static_cast<float>(n);
     stepSeconds_ = dt;
-    for (int i = 0; i < n; ++i) substep(h);
+    strikes_.clear();
+    for (int i = 0; i < n; ++i) {
+        substep(h);
+        recordStrikes();
+    }
     for (auto& b : bodies_) {
         b->pendingForce_ = {};
         b->pendingTorque_ = {};
@@ -768,6 +773,46 @@ bool PhysicsWorld::castRaw(Vec3 from, Vec3 to, const CastFilter& filter, const b
     hit.object = r.object;
     hit.compoundIndex = r.compoundIndex;
     return true;
+}
+
+void PhysicsWorld::recordStrikes() {
+    // The hardest push of each touching pair over the step's substeps: a knock is over within one
+    // or two substeps, so the last substep alone would mostly miss it.
+    btDispatcher* d = dynamics_->getDispatcher();
+    for (int m = 0; m < d->getNumManifolds(); ++m) {
+        const btPersistentManifold* pm = d->getManifoldByIndexInternal(m);
+        float impulse = 0;
+        int part0 = -1, part1 = -1;
+        for (int i = 0; i < pm->getNumContacts(); ++i) {
+            const btManifoldPoint& pt = pm->getContactPoint(i);
+            if (pt.getAppliedImpulse() <= impulse) continue;
+            impulse = pt.getAppliedImpulse();
+            part0 = pt.m_index0;
+            part1 = pt.m_index1;
+        }
+        if (impulse <= 0) continue;
+        auto same = [pm](const Strike& k) { return k.a == pm->getBody0() && k.b == pm->getBody1(); };
+        auto it = std::find_if(strikes_.begin(), strikes_.end(), same);
+        if (it == strikes_.end()) strikes_.push_back({pm->getBody0(), pm->getBody1(), part0, part1, impulse});
+        else if (impulse > it->impulse) *it = {pm->getBody0(), pm->getBody1(), part0, part1, impulse};
+    }
+}
+
+int PhysicsWorld::contacts(const Body& body, ContactHit* out, int max) const {
+    int n = 0;
+    for (const Strike& k : strikes_) {
+        if (n >= max) break;
+        const bool first = k.a == body.rb_.get();
+        if (!first && k.b != body.rb_.get()) continue;
+        const btCollisionObject* other = first ? k.b : k.a;
+        if (other->getInternalType() != btCollisionObject::CO_RIGID_BODY) continue;
+        const auto* b = static_cast<const Body*>(other->getUserPointer());
+        // On a compound, the contact's part index names the child shape.
+        const int child = b ? b->childFromCompound(first ? k.part1 : k.part0) : -1;
+        if (child < 0) continue;
+        out[n++] = {b->collider(child).userId, k.impulse};
+    }
+    return n;
 }
 
 bool PhysicsWorld::toCastHit(const RawHit& raw, Vec3 from, Vec3 to, CastHit& hit) const {

@@ -288,6 +288,13 @@ struct CastFilter {
     const Body* ignore = nullptr;
 };
 
+// A body pressing on another collider in the last substep: the other collider and the strongest
+// impulse among their contact points.
+struct ContactHit {
+    int colliderUserId = 0;
+    float impulse = 0;  // N·s
+};
+
 struct CastHit {
     Vec3 point;
     Vec3 normal;
@@ -331,6 +338,9 @@ public:
     bool rayCast(Vec3 origin, Vec3 direction, float length, CastHit& hit,
                  const CastFilter& filter = {}) const;
     bool lineCast(Vec3 from, Vec3 to, CastHit& hit, const CastFilter& filter = {}) const;
+    // The colliders of other bodies `body` touched during the last step, each with the strongest
+    // impulse over its substeps, up to `max`; how many.
+    int contacts(const Body& body, ContactHit* out, int max) const;
 
     const std::vector<std::unique_ptr<Body>>& bodies() const { return bodies_; }
     // Hash of every body's pose and velocity and every wheel's state, for determinism checks.
@@ -371,6 +381,14 @@ private:
     std::vector<std::unique_ptr<Joint>> joints_;
     std::vector<std::unique_ptr<Trigger>> triggers_;
     std::vector<TriggerEvent> events_;
+    struct Strike {
+        const btCollisionObject* a;
+        const btCollisionObject* b;
+        int part0, part1;
+        float impulse;
+    };
+    void recordStrikes();
+    std::vector<Strike> strikes_;  // this step's touching pairs; reserved, so steady steps never allocate
     std::uint32_t nextSerial_ = 1;
     std::uint64_t steps_ = 0;
     float stepSeconds_ = kGameStep;  // length of the step being taken

@@ -455,10 +455,17 @@ void Scene::flushDestroys() {
         std::erase_if(in.fixedList, gone);
         std::erase_if(in.pendingStarts, gone);
         std::erase_if(in.pendingAwake, gone);
+        // Each owner's list is swept once however many of its objects go: a scene's thousands of
+        // roots going together would otherwise cost the square of their number.
+        auto& owners = in.scratchOwners;
+        owners.clear();
         for (GameObject* o : batch) {
-            auto& owner = o->parent_ ? o->parent_->children_ : (o->prototype_ ? prototypes_ : roots_);
-            std::erase_if(owner, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+            o->leaving_ = true;
+            owners.push_back(&(o->parent_ ? o->parent_->children_ : (o->prototype_ ? prototypes_ : roots_)));
         }
+        std::sort(owners.begin(), owners.end());
+        owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+        for (auto* owner : owners) std::erase_if(*owner, [](const std::unique_ptr<GameObject>& p) { return p->leaving_; });
     }
     if (in.sequencesNeedSweep && in.sequenceDepth == 0) {
         std::erase_if(in.sequences, [](const SequenceEntry& e) { return e.dead; });

@@ -29,6 +29,10 @@ public:
     // Builds assets/scenes/<name>.json into the (empty) scene. Nothing is awoken: the engine does
     // that once the old scene has ended.
     bool loadScene(Scene& scene, std::string_view name, std::string& error);
+    // Builds a scene file's text into the (empty) scene without a document. False on any fault or
+    // on a key order it leaves to the document path, with whatever it built still in the scene;
+    // loadScene then clears it and builds from a document instead.
+    bool streamScene(Scene& scene, std::string_view text, const std::string& file);
     // Builds already-parsed scene content; `file` names it in messages.
     bool loadSceneJson(Scene& scene, const nlohmann::json& doc, const std::string& file,
                        std::string& error);
@@ -37,6 +41,8 @@ public:
 
     // Drops the prototypes cached for a scene that is going away.
     void forget(const Scene& scene);
+    // Drops every template file read so far, so the next use reads them again (they changed on disk).
+    void forgetTemplates() { templates_.clear(); }
 
     // Scene and template names are paths below their folder; anything reaching outside it (or too
     // long for a file name) is refused before the file system sees it.
@@ -49,6 +55,7 @@ public:
 
 private:
     struct Build;
+    friend class SceneStream;
     const nlohmann::json* templateJson(const std::string& name, std::string& error);
     std::string templatePath(const std::string& name) const;
 
@@ -63,3 +70,7 @@ private:
 inline constexpr std::size_t kMaxFileNesting = 200;
 // Reads a JSON file; on failure the message names the file and the position.
 std::optional<nlohmann::json> readJsonFile(const std::string& path, std::string& error);
+// The whole of a file; on failure the message names it.
+bool readTextFile(const std::string& path, std::string& text, std::string& error);
+// Parses a file's text; `path` names it in messages.
+std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& path, std::string& error);

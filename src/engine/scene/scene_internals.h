@@ -26,6 +26,7 @@ struct SceneInternals {
     std::vector<SequenceEntry> sequences;
     std::vector<GameObject*> pendingDestroy;
     std::vector<GameObject*> scratchObjects;
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> scratchOwners;
     unsigned nextSequenceId = 1;
     int sequenceDepth = 0;  // > 0 while a sequence body runs: entries may not be erased
     bool listsNeedCompaction = false;

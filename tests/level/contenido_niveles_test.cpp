@@ -1,0 +1,195 @@
+// The content checker: every level of the real driving scene, with every truck of the catalogue, is
+// looked at the way it spawns. The start, the zone and (where the level has one) the trailer exist;
+// nothing of the level overlaps the truck, the trailer or the zone; and the rig set square in the
+// middle of its zone covers the four corner triggers and the right end triggers, so the zone fits it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/game_components.h"
+#include "engine/headless/headless_platform.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "trailer/remolque.h"
+
+namespace {
+
+// A box collider seen from above: centre, unit axes and half sizes in x and z, and its height span.
+struct Caja {
+    Vec3 c, ex, ez;
+    float hx = 0, hz = 0, y0 = 0, y1 = 0;
+    std::string quien, tag;
+};
+
+Caja caja(const BoxCollider& b) {
+    const GameObject& o = b.gameObject();
+    Caja k;
+    k.c = o.transformPoint(b.center);
+    k.ex = o.right();
+    k.ez = o.forward();
+    k.hx = b.size.x / 2;
+    k.hz = b.size.z / 2;
+    k.y0 = k.c.y - b.size.y / 2;
+    k.y1 = k.c.y + b.size.y / 2;
+    k.quien = o.path();
+    k.tag = o.tag();
+    return k;
+}
+
+float proyeccion(const Caja& k, Vec3 eje) {
+    return k.hx * std::fabs(k.ex.x * eje.x + k.ex.z * eje.z) + k.hz * std::fabs(k.ez.x * eje.x + k.ez.z * eje.z);
+}
+
+// Separating axes in the ground plane; `margen` shrinks both, so touching faces do not count.
+bool solapan(const Caja& a, const Caja& b, bool altura, float margen = 0.02f) {
+    if (altura && (a.y1 <= b.y0 || b.y1 <= a.y0)) return false;
+    const Vec3 d = b.c - a.c;
+    for (Vec3 eje : {a.ex, a.ez, b.ex, b.ez}) {
+        const float dist = std::fabs(d.x * eje.x + d.z * eje.z);
+        if (dist >= proyeccion(a, eje) + proyeccion(b, eje) - 2 * margen) return false;
+    }
+    return true;
+}
+
+void cajas(const GameObject& raiz, std::vector<Caja>& out, bool disparadores) {
+    std::vector<BoxCollider*> bs;
+    raiz.getComponentsInChildren(bs, true);
+    for (BoxCollider* b : bs)
+        if (b->isTrigger == disparadores) out.push_back(caja(*b));
+}
+
+class ContenidoNiveles : public ::testing::TestWithParam<int> {
+protected:
+    HeadlessPlatform game{HeadlessOptions{RIGPARK_ASSETS, "", true, 1}, registerGameComponents};
+
+    Scene& cargar(int nivel, int camion) {
+        game.prefs().setInt("primerPartida", 5);
+        game.prefs().setInt("tutorial", 5);
+        game.prefs().setInt("nivelActual", nivel);
+        game.prefs().setInt("vehiculoActual", camion);
+        std::ifstream f(std::string(RIGPARK_ASSETS) + "/scenes/Escenario.json");
+        std::string err;
+        EXPECT_TRUE(game.engine().loadSceneJsonNow("Escenario", nlohmann::json::parse(f), "Escenario.json", err)) << err;
+        for (int i = 0; i < 70; ++i) game.engine().frame(0.02f);  // past the loading sequence
+        return *game.engine().scene();
+    }
+};
+
+TEST_P(ContenidoNiveles, StartZoneAndTrailerExistNothingOverlapsAndTheZoneFitsEveryTruck) {
+    const int nivel = GetParam();
+    for (int camion = 0; camion < 4; ++camion) {
+        SCOPED_TRACE("level " + std::to_string(nivel) + ", truck " + std::to_string(camion));
+        Scene& s = cargar(nivel, camion);
+        GameObject* truck = s.find("#Player");
+        GameObject* zona = s.find("#ZonaParqueo");
+        GameObject* marca = s.find("#MarcaZonaParqueo");
+        GameObject* contenido = s.find("Niveles/Contenido/N" + std::to_string(nivel));
+        ASSERT_NE(truck, nullptr);
+        ASSERT_NE(zona, nullptr);
+        ASSERT_NE(marca, nullptr);
+        ASSERT_NE(contenido, nullptr);
+        EXPECT_TRUE(contenido->active()) << "the level's content is shown";
+        if (nivel > 0) {
+            GameObject* salida = s.find("Niveles")->child(std::size_t(nivel - 1));
+            ASSERT_NE(salida, nullptr);
+            EXPECT_EQ(salida->name(), "Salida " + std::to_string(nivel));
+        }
+        std::vector<Remolque*> remolques;
+        for (std::size_t r = 0; r < s.rootCount(); ++r) s.root(r)->getComponentsInChildren(remolques, false);
+        const bool conRemolque = s.find("Niveles/Contenido/N" + std::to_string(nivel) + "/PuntoRemolque") != nullptr;
+        ASSERT_EQ(remolques.size(), conRemolque ? 1u : 0u) << "one trailer exactly where the level has one";
+
+        std::vector<Caja> nivelCajas, rig, disparos;
+        cajas(*contenido, nivelCajas, false);
+        std::erase_if(nivelCajas, [](const Caja& k) { return k.quien.find("CocheCruce") != std::string::npos; });
+        cajas(*truck, rig, false);
+        if (conRemolque) cajas(remolques[0]->gameObject(), rig, false);
+        cajas(*zona, disparos, true);
+
+        // Nothing of the level stands in the rig or on the zone as they spawn.
+        for (const Caja& p : nivelCajas) {
+            for (const Caja& r : rig) EXPECT_FALSE(solapan(p, r, true)) << p.quien << " overlaps " << r.quien;
+            Caja z;
+            z.c = marca->position();
+            z.ex = marca->right();
+            z.ez = marca->forward();
+            const MeshRenderer* m = marca->getComponent<MeshRenderer>();
+            ASSERT_NE(m, nullptr);
+            z.hx = m->size.x / 2;
+            z.hz = m->size.z / 2;
+            EXPECT_FALSE(solapan(p, z, false)) << p.quien << " stands on the zone";
+        }
+
+        // Set the rig square in the middle of the zone, the trailer coupled behind, and look at
+        // which triggers it covers, as the parking controller would.
+        const Quat giro = marca->rotation();
+        // Where the rig's two ends are, along the truck's heading from its root.
+        float delante = -1e9f, detras = 1e9f;
+        GameObject* remolque = conRemolque ? &remolques[0]->gameObject() : nullptr;
+        Vec3 ojoLocal, engancheLocal;
+        if (remolque) {
+            const Joint* j = remolque->getComponent<Joint>();
+            ASSERT_NE(j, nullptr);
+            ojoLocal = j->anchor;
+            GameObject* quinta = s.find("#Player/Quinta");
+            ASSERT_NE(quinta, nullptr);
+            engancheLocal = quinta->localPosition() - Vec3{0, 0, 0.85f};
+        }
+        // Move the truck (and the trailer after it) so the rig's middle sits on the zone's middle.
+        truck->setPosition(marca->position());
+        truck->setRotation(giro);
+        if (remolque) {
+            remolque->setRotation(giro);
+            remolque->setPosition(truck->transformPoint(engancheLocal) - (remolque->transformPoint(ojoLocal) - remolque->position()));
+        }
+        rig.clear();
+        cajas(*truck, rig, false);
+        if (remolque) cajas(*remolque, rig, false);
+        for (const Caja& r : rig) {
+            if (r.tag != "Cuerpo" && r.tag != "Remolque" && r.tag != "Frontal" && r.tag != "Reversa") continue;
+            const Vec3 d = r.c - marca->position();
+            const float z = d.x * marca->forward().x + d.z * marca->forward().z;
+            delante = std::max(delante, z + r.hz);
+            detras = std::min(detras, z - r.hz);
+        }
+        const Vec3 corrige = marca->forward() * (-(delante + detras) / 2);
+        truck->setPosition(truck->position() + corrige);
+        if (remolque) remolque->setPosition(remolque->position() + corrige);
+        rig.clear();
+        cajas(*truck, rig, false);
+        if (remolque) cajas(*remolque, rig, false);
+
+        auto cubre = [&](const Caja& t, std::initializer_list<const char*> tags) {
+            for (const Caja& r : rig)
+                for (const char* tag : tags)
+                    if (r.tag == tag && solapan(t, r, true, 0)) return true;
+            return false;
+        };
+        int esquinas = 0;
+        for (const Caja& t : disparos) {
+            const std::string nombre = t.quien.substr(t.quien.rfind('/') + 1);
+            if (nombre.rfind("Punto", 0) == 0) {
+                esquinas += cubre(t, {"Cuerpo", "Remolque"});
+                EXPECT_TRUE(cubre(t, {"Cuerpo", "Remolque"})) << nombre << " is not covered by the rig in the middle";
+            } else if (nombre == "Frontal") {
+                EXPECT_TRUE(cubre(t, {"Frontal"})) << "the front end trigger misses the rig's front";
+                EXPECT_FALSE(cubre(t, {"Reversa"}));
+            } else if (nombre == "Trasera") {
+                EXPECT_TRUE(cubre(t, {"Reversa"})) << "the rear end trigger misses the rig's rear";
+                EXPECT_FALSE(cubre(t, {"Frontal"}));
+            }
+        }
+        EXPECT_EQ(esquinas, 4);
+        // And the rig fits between the zone's lines.
+        const MeshRenderer* m = marca->getComponent<MeshRenderer>();
+        EXPECT_LE(delante - detras, m->size.z) << "the rig is longer than its zone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Niveles, ContenidoNiveles, ::testing::Range(0, 36),
+                         [](const auto& caso) { return "N" + std::to_string(caso.param); });
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Touches and stars: what counts as a touch, once per contact; the rating rule; the best rating kept
+// per level; and the level window's stars.
+#include "level/game_fixture.h"
+#include "parking/control_parqueo.h"
+#include "parking/valoracion_nivel.h"
+
+namespace {
+const char* kScene = R"({"objects":[
+  {"name":"Escenario","tag":"Escenario","components":[
+    {"type":"ControlParqueo","modoCronometro":false,"TableroCompletado":"Final/Completado"},
+    {"type":"ValoracionNivel","umbralToque":60,"TextoToques":"Final/Toques","Estrella":["Final/Completado/E0","Final/Completado/E1","Final/Completado/E2"]}]},
+  {"name":"Camion","tag":"Player","components":[{"type":"RigidBody"}]},
+  {"name":"Muro","components":[{"type":"BoxCollider"}]},
+  {"name":"Cono","components":[{"type":"BoxCollider"}]},
+  {"name":"Suelo","components":[{"type":"BoxCollider","layer":1}]},
+  {"name":"Otro","components":[{"type":"BoxCollider","layer":2}]},
+  {"name":"Zona","components":[{"type":"BoxCollider","isTrigger":true}]},
+  {"name":"Final","children":[{"name":"Completado","shown":false,"children":[{"name":"E0","shown":false},{"name":"E1","shown":false},{"name":"E2","shown":false}]},
+    {"name":"Toques","components":[{"type":"Text"}]}]}]})";
+}  // namespace
+
+class Valoracion : public GameFixture {
+protected:
+    void SetUp() override {
+        load(kScene, "Escenario");
+        step();
+        cuerpo = static_cast<FakeRigidBody*>(at("Camion").getComponent<RigidBody>());
+        valoracion = &comp<ValoracionNivel>("Escenario");
+    }
+    void tocar(std::initializer_list<std::pair<const char*, float>> contactos) {
+        cuerpo->contactos.clear();
+        for (auto [quien, impulso] : contactos) cuerpo->contactos.push_back({at(quien).getComponent<Collider>(), impulso});
+        step();
+    }
+    FakeRigidBody* cuerpo = nullptr;
+    ValoracionNivel* valoracion = nullptr;
+};
+
+TEST_F(Valoracion, ATouchIsOneFirmContactWithSomethingThatIsNotGroundOrRig) {
+    struct Caso {
+        const char* que;
+        std::vector<std::vector<std::pair<const char*, float>>> pasos;
+        int toques;
+    } casos[] = {
+        {"a firm knock on a wall", {{{"Muro", 500}}}, 1},
+        {"a graze below the threshold", {{{"Muro", 20}}}, 0},
+        {"held against the wall for several steps", {{{"Muro", 500}}, {{"Muro", 40}}, {{"Muro", 400}}}, 1},
+        {"a bounce off the wall is the same touch", {{{"Muro", 500}}, {}, {{"Muro", 300}}}, 1},
+        {"two things at once", {{{"Muro", 500}, {"Cono", 90}}}, 2},
+        {"the ground, the rig itself and a trigger", {{{"Suelo", 5000}, {"Otro", 5000}, {"Zona", 5000}}}, 0},
+        {"a graze that then strikes is one touch", {{{"Muro", 10}}, {{"Muro", 900}}, {{"Muro", 900}}}, 1},
+    };
+    for (const Caso& c : casos) {
+        SetUp();
+        for (const auto& paso : c.pasos) {
+            cuerpo->contactos.clear();
+            for (auto [quien, impulso] : paso) cuerpo->contactos.push_back({at(quien).getComponent<Collider>(), impulso});
+            step();
+        }
+        EXPECT_EQ(valoracion->toques, c.toques) << c.que;
+        EXPECT_EQ(comp<Text>("Final/Toques").text, " " + std::to_string(c.toques)) << c.que;
+    }
+}
+
+TEST_F(Valoracion, StrikingTheSameWallAgainLaterIsAnotherTouch) {
+    tocar({{"Muro", 500}});
+    for (int i = 0; i < 40; ++i) tocar({});  // 0.8 s clear of it
+    tocar({{"Muro", 500}});
+    EXPECT_EQ(valoracion->toques, 2);
+}
+
+TEST_F(Valoracion, TouchesStopCountingWhenTheLevelEnds) {
+    tocar({{"Muro", 500}});
+    comp<ControlParqueo>("Escenario").setEnabled(false);  // timed out or completed
+    tocar({});
+    tocar({{"Cono", 500}});
+    EXPECT_EQ(valoracion->toques, 1);
+}
+
+TEST(ValoracionRegla, OneStarParkedTwoCleanThreeCleanAndInTime) {
+    struct Caso {
+        int toques;
+        float segundos, objetivo;
+        int estrellas;
+    } casos[] = {{0, 30, 45, 3}, {0, 45, 45, 3}, {0, 45.5f, 45, 2}, {1, 20, 45, 1}, {4, 200, 45, 1}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(ValoracionNivel::valorar(c.toques, c.segundos, c.objetivo), c.estrellas)
+            << c.toques << " touches, " << c.segundos << " s of " << c.objetivo;
+}
+
+TEST_F(Valoracion, CompletionShowsTheStarsAndKeepsTheBestPerLevel) {
+    prefs().setInt("nivelActual", 4);
+    prefs().setInt("estrellas4", 2);
+    tocar({{"Muro", 500}});  // one touch: a single star, worse than the stored two
+    at("Final/Completado").setShown(true);
+    step();
+    EXPECT_EQ(valoracion->estrellas, 1);
+    EXPECT_TRUE(at("Final/Completado/E0").shown());
+    EXPECT_FALSE(at("Final/Completado/E1").shown());
+    EXPECT_EQ(prefs().getInt("estrellas4"), 2) << "a worse run never lowers the stored rating";
+}
+
+TEST_F(Valoracion, ACleanRunRaisesTheStoredRating) {
+    prefs().setInt("nivelActual", 7);
+    at("Final/Completado").setShown(true);
+    step();
+    EXPECT_EQ(valoracion->estrellas, 3) << "no level data: the target is 0 s, which a run still at 0 s meets";
+    EXPECT_EQ(prefs().getInt("estrellas7"), valoracion->estrellas);
+    for (const char* e : {"Final/Completado/E0", "Final/Completado/E1"}) EXPECT_TRUE(at(e).shown()) << e;
+}
