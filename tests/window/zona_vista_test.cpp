@@ -16,7 +16,10 @@ constexpr int kW = 480, kH = 270;
 class ZonaVista : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(kShots);
+        // A folder per test: ctest runs the tests of this suite at the same time, and a shared
+        // "without" image would be overwritten by the other test between its writing and reading.
+        shots = kShots + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(shots);
         // Level 1 past the first-run set-up and the tutorial, on its opening view.
         sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 0}, {"nivelDisponible", 1}}}});
         sim.send({{"scene", "Escenario"}});
@@ -26,7 +29,7 @@ protected:
         zona = corner.substr(0, corner.rfind('/'));
     }
     Png shot(const std::string& name) {
-        const std::string path = kShots + "/" + name + ".png";
+        const std::string path = shots + "/" + name + ".png";
         std::error_code ec;
         std::filesystem::remove(path, ec);
         sim.send({{"screenshot", path}});
@@ -64,7 +67,7 @@ protected:
     SimProcess sim{RIGPARK_GAME, {"--memory-prefs", "--script", "-", "--size", std::to_string(kW) + "x" + std::to_string(kH)},
                    {{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}, {"SDL_AUDIODRIVER", "dummy"},
                     {"LP_NUM_THREADS", "2"}}};
-    std::string ajustes, zona;
+    std::string ajustes, zona, shots;
 };
 
 TEST_F(ZonaVista, MarkerAndArrowShowAtLevelStartAndTheMarkerTurnsWhenParked) {
