@@ -29,7 +29,7 @@ shot() { printf '{"screenshot":"%s/%s.png"}\n' "$out" "$1"; }
   printf '{"key":"w","state":"down"}\n{"key":"d","state":"down"}\n{"seconds":1.6}\n'
   printf '{"key":"w","state":"up"}\n{"key":"d","state":"up"}\n{"seconds":0.3}\n'; shot chase
   # A trailer level, the chase camera swung round to show the trailer waiting behind the truck.
-  level 10; chase
+  level 8; chase
   printf '{"set":"#MainCamera","component":"Camara","field":"Monto","value":[-150,22,230]}\n{"seconds":2}\n'
   shot trailer
   # Parked: the flags a rig standing in the zone sets, then the hold and the result window.

@@ -110,8 +110,10 @@ TEST_F(RemolqueBullet, TowedTrailerBodyReachesTheZoneCorners) {
 }
 
 TEST_F(RemolqueBullet, ChaseCameraStaysClearOfTheWallAndTheTruck) {
+    // The driving scene's distances: 16 to 30 m out, orbiting through the wall.
     start(R"(,{"name":"Muro","components":[{"type":"BoxCollider","size":[1,10,40]}],"position":[-4.5,5,0]},
-      {"name":"MainCamera","tag":"MainCamera","components":[{"type":"Camera"},{"type":"Camara"}]})");
+      {"name":"MainCamera","tag":"MainCamera","components":[{"type":"Camera"},
+        {"type":"Camara","Monto":[0,14,190],"montoMinimo":160,"montoMaximo":300}]})");
     select(1);
     auto insideBox = [](const GameObject& o, Vec3 size, Vec3 p) {
         Vec3 l = o.inverseTransformPoint(p);

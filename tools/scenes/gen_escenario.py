@@ -339,13 +339,14 @@ def scene():
             {"type": "Repeticion"},
             {"type": "Fantasma", "capa": GHOST_LAYER},
         ], tag=E),
-        # The chase camera: 12 to 28 m behind a look-at point over the middle of the rig, so the whole
-        # truck, a trailer behind it and the way ahead stay in view at every distance; it opens
-        # 17 m out, looking 16 degrees down.
+        # The chase camera: 16 to 30 m behind a look-at point just behind the truck's tail (see
+        # rig_look.pivot), so at its opening pitch the whole rig, a coupled trailer included, and
+        # the way ahead stay in view at every distance; it opens 19 m out, 14 degrees down. Touch
+        # look and zoom move half a unit per pixel: the zoom strip's height is 6.5 m of distance.
         obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400,
                             "layerMask": MAIN_VIEWS},
-                           {"type": "Camara", "enabled": False, "sensibilidad": 0.5, "Monto": [0, 16, 170],
-                            "AñadePosicion": [0, 1.0, 0], "montoMinimo": 120, "montoMaximo": 280}],
+                           {"type": "Camara", "enabled": False, "sensibilidad": 0.5, "Monto": [0, 14, 190],
+                            "AñadePosicion": [0, 1.0, 0], "montoMinimo": 160, "montoMaximo": 300}],
             tag="MainCamera", position=[0, 6, -52]),
         obj("Camara1", [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.5, "farClip": 400,
                          "layerMask": MAIN_VIEWS},

@@ -101,7 +101,7 @@ def camion(c):
         partes.append(obj("Quinta", [{"type": "BoxCollider", "isTrigger": True, "layer": TRIGGER,
                                       "size": [1.0, 0.8, 1.4]}, {"type": "Enganche"}],
                           position=[0, 0.9, c["engancheZ"]]))
-    partes += rig_look.mudguards(c["ejes"][1:], r, VIA)
+    partes += rig_look.mudguards(c["ejes"][1:], r, VIA) + rig_look.contact_shadows(c["ejes"], VIA, r)
     partes += [
         box("Frontal", [0, 1.6, frente + 0.15], [2.0, 0.8, 0.2], "#2b2d42", tag="Frontal"),
         obj("CentroDeMasa", position=[0, 1.0, sum(c["ejes"]) / len(c["ejes"]) + 0.4]),
@@ -147,7 +147,8 @@ def remolque(t):
             [2.55, alto, (frente - cola) if not lanza else 7.0], "#457b9d" if lanza else "#e9c46a", tag="Remolque"),
         box("Cola", [0, 1.6, cola + 0.05], [2.0, 0.8, 0.1], "#2b2d42", tag="Reversa"),
         obj("CentroDeMasa", position=[0, 1.4, t["centro"]]),
-    ] + rig_look.rear_lights(cola, 1.4) + rig_look.mudguards(t["ejes"], 0.5, VIA)
+    ] + rig_look.rear_lights(cola, 1.4) + rig_look.mudguards(t["ejes"], 0.5, VIA) + \
+        rig_look.contact_shadows(t["ejes"], VIA)
     if lanza:
         partes += [
             box("Chasis", [0, 1.0, 0], [1.4, 0.3, 6.8], "#3a3a3a", tag="Remolque"),

@@ -97,7 +97,8 @@ def paralelo(p, pared):
     zx = borde - 1.0 - 1.9
     carril = zx - 3.0
     props += coche(borde - 2.0, atras) + coche(borde - 2.0, delante)
-    return {"salida": (-12, -40, 0), "zona": (zx, zz, 0), "ancla": "centro", "props": props,
+    sx, sh = p.get("salida", (-12, 0))
+    return {"salida": (sx, -40, sh), "zona": (zx, zz, 0), "ancla": "centro", "props": props,
             "cruce": [(-30, -26), (-2, -26), (3, -22), (3, -18), (-2, -14), (-30, -14), (-35, -18), (-35, -22)],
             "ruta": [("D", [(-10, -30), (carril - 2, atras - 20), (carril, atras - 12), (carril, atras + 0.5),
                             (zx, atras + 9.5), "Z"], 2)]}
@@ -227,7 +228,7 @@ NIVELES = [
     N("bahia_abierta", "facil", 1.0, 30, salida=-18, zona=(4, 10), hito=(18, 0)),
     N("entre_coches", "facil", 1.0, 30, giro=15, salida=14, hueco=6.0, coches=1),
     N("muelle", "facil", 1.5, 60, ancho=6.5, fondo=6),
-    N("paralelo", "facil", 1.5, 45, giro=-10, hueco=23),
+    N("paralelo", "facil", 1.5, 45, giro=-10, hueco=23, salida=(-12, 0)),
     N("carriles", "facil", 1.0, 40, origen=(4, 0), ancho=10, giros=1),
     N("slalom", "facil", 1.5, 40, paso=17, puertas=3, hueco=7.0),
     N("entre_coches", "media", 1.0, 30, giro=-20, espejo=True, salida=-18, hueco=5.2, coches=2),
@@ -240,19 +241,19 @@ NIVELES = [
     N("bahia_abierta", "media", 1.0, 30, giro=90, salida=14, zona=(-6, 12), hito=(-20, -4)),
     N("entre_coches", "media", 1.0, 30, giro=180, salida=-12, hueco=5.0, coches=2),
     N("muelle", "media", 1.5, 60, giro=-90, ancho=5.6, fondo=8, vecinos=True),
-    N("paralelo", "facil", 1.5, 45, espejo=True, giro=170, hueco=23),
+    N("paralelo", "facil", 1.5, 45, espejo=True, giro=170, hueco=23, salida=(-20, 20)),
     N("slalom", "media", 1.5, 50, giro=90, paso=16.5, puertas=4, hueco=7.0),
     N("carriles", "media", 1.5, 45, giro=180, ancho=9.0, giros=2),
     N("enganche", "media", 2.5, 85, espejo=True, giro=-90, zx=-4),
     N("remolque_curvas", "media", 2.5, 95, espejo=True, giro=90, ancho=10.5, giros=1),
     N("muelle", "media", 2.0, 60, giro=180, ancho=5.4, fondo=9, vecinos=True, cruce=True),
-    N("paralelo", "facil", 1.5, 45, giro=-90, hueco=23),
+    N("paralelo", "facil", 1.5, 45, giro=-90, hueco=23, salida=(-4, -15)),
     N("remolque_muelle", "media", 4.0, 145, espejo=True, giro=180, ancho=6.0, fondo=10),
     N("remolque_curvas", "media", 2.5, 95, giro=-90, ancho=10, giros=2),
     # Map 2, the industrial estate: tight zones, narrow lanes, traffic.
     N("entre_coches", "dificil", 1.0, 30, giro=45, salida=16, hueco=4.6, coches=2, cruce=True),
     N("muelle", "dificil", 2.0, 75, giro=90, espejo=True, ancho=5.0, fondo=10, vecinos=True),
-    N("paralelo", "facil", 1.5, 45, giro=180, hueco=23),
+    N("paralelo", "facil", 1.5, 45, giro=180, hueco=23, salida=(-16, 10)),
     N("carriles", "dificil", 1.5, 45, giro=-90, ancho=8.5, giros=2),
     N("slalom", "dificil", 1.5, 50, giro=-90, espejo=True, paso=16, puertas=4, hueco=7.0),
     N("enganche", "dificil", 2.5, 80, giro=180, zx=8, cruce=True),

@@ -186,10 +186,11 @@ def logistics(m):
     for k, (x, z, rot) in enumerate([(-45, HALF + 2.5, 30), (55, HALF + 2.5, -60), (HALF + 3, -45, 120),
                                      (-HALF - 3, 25, 200)]):
         parts.append(forklift(f"Carretilla{k}", x, z, rot))
+    # Just outside the barrier, leaning over it: they have no colliders, so none stands in the yard.
     for k in range(8):
         a = k / 8 * 2 * math.pi + math.pi / 8
-        x, z = (HALF - 1.5) * math.cos(a), (HALF - 1.5) * math.sin(a)
-        x, z = max(-HALF + 1.5, min(HALF - 1.5, x * 1.3)), max(-HALF + 1.5, min(HALF - 1.5, z * 1.3))
+        x, z = (HALF + 1.5) * math.cos(a), (HALF + 1.5) * math.sin(a)
+        x, z = max(-HALF - 1.5, min(HALF + 1.5, x * 1.3)), max(-HALF - 1.5, min(HALF + 1.5, z * 1.3))
         parts.append(lamp_post(f"Farola{k}", x, z, math.degrees(math.atan2(-x, -z))))
     return parts
 

@@ -21,9 +21,10 @@ def part(name, pos, size, colour, shape="Box", rot=None, material=None, shadows=
 
 
 def pivot(frente, cola):
-    """The chase camera's pivot: over the truck, a little behind its middle, so a trailer behind and
-    the road ahead share the view."""
-    return [0, 2.6, round(cola + 0.42 * (frente - cola), 3)]
+    """The chase camera's pivot: just behind the truck's tail, so from behind the truck fills the
+    upper middle of the view with the road ahead above it, and a trailer coupled behind fills the
+    lower middle."""
+    return [0, 2.6, round(cola - 1.0, 3)]
 
 
 def cab(y, alto, z0, z1, half_w=1.25):
@@ -134,3 +135,14 @@ def feedback(wheel_names):
         obj("SonidoChirrido", [{"type": "AudioSource", "clip": "chirrido", "loop": True, "volume": 0}]),
     ]
     return component, sources
+
+
+def contact_shadows(axles, half_track, radius=0.5):
+    """A soft dark patch on the ground under each wheel: the sun's shadow map is too coarse to
+    ground the tyres, and at quality 0 there is no shadow at all. Half transparent, never cast."""
+    parts = []
+    for i, z in enumerate(axles):
+        for side, s in (("I", -1), ("D", 1)):
+            parts.append(part(f"Contacto{side}{i}", [s * half_track, 0.05, z], [0.75, 0.01, 1.3 * radius],
+                              "#00000059"))
+    return parts
