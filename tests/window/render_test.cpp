@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/render/mat4.h"
+#include "engine/render/scene_renderer.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -59,6 +60,69 @@ TEST_F(RenderTest, TestSceneShowsSkyGroundTruckAndLabel) {
     int strays = 0;
     for (int x = int(r.x); x < int(r.x + r.width); ++x) strays += distance(pixel(x, int(r.y) - 30), label.color) < 0.1f;
     EXPECT_EQ(strays, 0);
+}
+
+TEST(RenderViewSize, SoftwareRasterisersDrawLargeWindowsAtTheirPixelBudget) {
+    struct Case {
+        bool software;
+        int samples, w, h, expectW, expectH;
+    } cases[] = {
+        {true, 0, 1280, 720, 1280, 720},    // at the budget: full size
+        {true, 0, 384, 216, 384, 216},      // below it: full size
+        {true, 0, 1920, 1080, 1280, 720},   // above it: the budget's pixels, same shape
+        {true, 0, 2560, 1080, 1478, 624},   // a wide window keeps its shape
+        {true, 4, 1920, 1080, 1920, 1080},  // a multisampled target resolves at its own size
+        {false, 0, 3840, 2160, 3840, 2160}, // a GPU always draws at full size
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        SceneRenderer::viewSize(c.software, c.samples, c.w, c.h, w, h);
+        EXPECT_EQ(w, c.expectW) << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.expectH) << c.w << "x" << c.h;
+    }
+}
+
+TEST(RenderLargeWindow, OnTheSoftwareRasteriserTheViewsScaleUpAndTheWidgetsStaySharp) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    pinGlDriver();
+    WindowOptions o;
+    o.assetsDir = RIGPARK_WINDOW_TESTS "/assets";
+    o.memoryPrefs = true;
+    o.window.hidden = true;
+    o.window.vsync = false;
+    o.window.width = 1920;
+    o.window.height = 1080;
+    o.echoLog = false;
+    std::string error;
+    auto p = WindowPlatform::create(o, nullptr, nullptr, error);
+    if (!p) GTEST_SKIP() << "no OpenGL context could be created: " << error;
+    ASSERT_TRUE(p->engine().loadSceneNow("Vista", error)) << error;
+    p->frame(1.0f / 60);
+    p->captureNextFrame();
+    p->frame(1.0f / 60);
+    const int w = p->captureWidth(), h = p->captureHeight();
+    ASSERT_EQ(w, 1920);
+    ASSERT_EQ(h, 1080);
+    const auto& c = p->capture();
+    auto at = [&](int x, int y) {
+        std::size_t i = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+        return Pixel{c[i] / 255.0f, c[i + 1] / 255.0f, c[i + 2] / 255.0f};
+    };
+    // Drawn at fewer pixels, the views still cover the whole window: sky in both top corners,
+    // ground along the bottom, the truck's box where the camera aims.
+    EXPECT_EQ(dominant(at(8, h - 8)), 2) << "the sky, top left";
+    EXPECT_EQ(dominant(at(w - 8, h - 8)), 2) << "the sky, top right";
+    EXPECT_EQ(dominant(at(w / 2, h / 2)), 0) << "the truck's box";
+    Scene& scene = *p->engine().scene();
+    EXPECT_EQ(dominant(at(w / 2, 4)), dominant(scene.find("Suelo")->getComponent<MeshRenderer>()->color));
+    // The widgets draw at the window's own size: the label's letters have the full resolution's ink.
+    GameObject& text = *scene.find("Interfaz/Etiqueta/Texto");
+    const Color ink = text.getComponent<Text>()->color;
+    Rect r = text.getComponent<Layout>()->screenRect();
+    int inked = 0;
+    for (int y = int(r.y); y < int(r.y + r.height); ++y)
+        for (int x = int(r.x); x < int(r.x + r.width); ++x) inked += distance(at(x, y), ink) < 0.25f;
+    EXPECT_GT(inked, 900) << "the text was not drawn at the window's size";
 }
 
 TEST_F(RenderTest, CamerasGetTheirAspectAndDrawInTheirViewport) {

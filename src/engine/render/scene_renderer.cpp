@@ -140,38 +140,52 @@ void SceneRenderer::releaseShadowMap() {
 }
 
 void SceneRenderer::releaseTargets() {
-    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
-    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
-    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
-    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+    if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
+    if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
+    targetFbo_ = targetColor_ = targetDepth_ = 0;
     targetW_ = targetH_ = targetSamples_ = 0;
 }
 
-void SceneRenderer::ensureTargets(int w, int h) {
-    if (samples_ == 0) {
-        if (msaaFbo_) releaseTargets();
+void SceneRenderer::viewSize(bool software, int samples, int width, int height, int& outW, int& outH) {
+    outW = width, outH = height;
+    // A software rasteriser's cost is its pixels: above 1280x720 the views are drawn at that many
+    // pixels and scaled up, while the widgets and their text stay sharp at the window's size. A GPU,
+    // or a multisampled target (resolved at its own size), always draws at full size.
+    constexpr double kSoftwarePixelBudget = 1280.0 * 720.0;
+    const double pixels = double(width) * double(height);
+    if (!software || samples > 0 || pixels <= kSoftwarePixelBudget) return;
+    const double scale = std::sqrt(kSoftwarePixelBudget / pixels);
+    outW = std::max(1, int(std::lround(width * scale)));
+    outH = std::max(1, int(std::lround(height * scale)));
+}
+
+void SceneRenderer::ensureTargets(int w, int h, int samples) {
+    if (samples == 0 && w == windowW_ && h == windowH_) {
+        if (targetFbo_) releaseTargets();
         return;
     }
-    if (msaaFbo_ && w == targetW_ && h == targetH_ && samples_ == targetSamples_) return;
+    if (targetFbo_ && w == targetW_ && h == targetH_ && samples == targetSamples_) return;
     releaseTargets();
-    glGenRenderbuffers(1, &msaaColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
-    glGenRenderbuffers(1, &msaaDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
-    glGenFramebuffers(1, &msaaFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    glGenRenderbuffers(1, &targetColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glGenRenderbuffers(1, &targetDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &targetFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // No multisampling on this device after all: draw straight to the window.
+        // No off-screen target on this device after all: draw straight to the window.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         releaseTargets();
         samples_ = 0;
+        targetUnavailable_ = true;
         return;
     }
-    targetW_ = w, targetH_ = h, targetSamples_ = samples_;
+    targetW_ = w, targetH_ = h, targetSamples_ = samples;
 }
 
 Material& SceneRenderer::sharedMaterial(std::string_view name) {
@@ -494,7 +508,12 @@ void SceneRenderer::draw(Scene* scene, float alpha, int width, int height) {
     std::sort(cameras_.begin(), cameras_.end(), [](const CameraItem& a, const CameraItem& b) {
         return a.camera->depth != b.camera->depth ? a.camera->depth < b.camera->depth : a.order < b.order;
     });
-    std::erase_if(cameras_, [&](CameraItem& c) { return !placeCamera(c, width, height); });
+    windowW_ = width, windowH_ = height;
+    int viewW = width, viewH = height;
+    if (!targetUnavailable_) viewSize(software_, samples_, width, height, viewW, viewH);
+    ensureTargets(viewW, viewH, samples_);
+    if (!targetFbo_) viewW = width, viewH = height;
+    std::erase_if(cameras_, [&](CameraItem& c) { return !placeCamera(c, viewW, viewH); });
     for (const CameraItem& c : cameras_)
         if (!c.camera->orthographic) {
             addClouds(c.pose.position);
@@ -520,24 +539,24 @@ void SceneRenderer::draw(Scene* scene, float alpha, int width, int height) {
     upload();
     if (shadowsThisFrame_) renderShadows(views_[0]);
 
-    ensureTargets(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glViewport(0, 0, viewW, viewH);
     glDisable(GL_SCISSOR_TEST);
     // Whatever no camera covers shows the default sky colour.
     bool covered = false;
     for (const CameraItem& c : cameras_)
-        covered |= c.x == 0 && c.y == 0 && c.width == width && c.height == height && !c.camera->clearDepthOnly;
+        covered |= c.x == 0 && c.y == 0 && c.width == viewW && c.height == viewH && !c.camera->clearDepthOnly;
     if (!covered) {
         glClearColor(0.55f, 0.75f, 0.95f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (std::size_t i = 0; i < cameras_.size(); ++i) renderCamera(cameras_[i], views_[i + 1]);
     glDisable(GL_SCISSOR_TEST);
-    if (msaaFbo_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    if (targetFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        const bool scaled = viewW != width || viewH != height;
+        glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glBindVertexArray(0);

@@ -46,6 +46,9 @@ public:
     int msaaSamples() const { return samples_; }
     int shadowMapSize() const { return shadowSize_; }
     bool softwareRasteriser() const { return software_; }
+    // The size the views are drawn at for a window of the given size (the window's own size except
+    // on a software rasteriser above its pixel budget).
+    static void viewSize(bool software, int samples, int width, int height, int& outW, int& outH);
     // Multisampling on a software rasteriser too (benchmarks measure what it would cost).
     void allowSoftwareMultisampling(bool allow) {
         softwareMsaa_ = allow;
@@ -113,7 +116,7 @@ private:
     void renderShadows(const ViewRanges& view);
     void renderCamera(const CameraItem& c, const ViewRanges& view);
     void drawRange(const Range& r, int shape, bool shadowPass);
-    void ensureTargets(int width, int height);
+    void ensureTargets(int width, int height, int samples);
     void releaseTargets();
     void releaseShadowMap();
 
@@ -125,8 +128,12 @@ private:
     std::size_t uploadOffset_ = 0;  // where this frame's instances start in `instances_`
     std::array<int, kShapeSlots> shapeFirst_{}, shapeCount_{};
 
-    GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    // The off-screen target the views draw into when they do not draw straight to the window:
+    // multisampled, or (on a software rasteriser) smaller than the window and scaled up.
+    GLuint targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
     int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
+    int windowW_ = 0, windowH_ = 0;
+    bool targetUnavailable_ = false;  // the device refused an off-screen target once
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     Mat4 lightViewProj_;
