@@ -13,6 +13,7 @@
 #include "engine/headless/headless_platform.h"
 #include "engine/scene/registry.h"
 #include "support/temp_assets.h"
+#include "median.h"
 
 namespace {
 
@@ -92,11 +93,6 @@ struct DiscardEvents final : nlohmann::json_sax<nlohmann::json> {
     bool end_array() override { return true; }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 };
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // A scene file of range(0) rows (five objects, ten components each) loaded by name, as the game
 // loads its scenes, against reading the same text's parse events into nothing, in the same loop.
