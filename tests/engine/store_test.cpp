@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -485,6 +486,8 @@ TEST(SqliteStore, FileSizeLimitIsAFullDiskNotAKill) {
     inChild(dir.path, [&] {
         const rlimit limit{256 * 1024, 256 * 1024};
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        // As a game started from a desktop has it; a shell or CI runner may pass the signal on ignored.
+        signal(SIGXFSZ, SIG_DFL);
         RecordingLog log;
         auto store = SqliteStore::open(file.string(), log);
         ASSERT_TRUE(store->persistent());
