@@ -6,12 +6,10 @@
 // 60 fps or more at quality 2. Last, the game's peak memory (its maximum resident set) over a
 // scripted run through the three levels, chase view included; the goal is 200 MB or less.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>

@@ -5,7 +5,6 @@
 //   at most 0.1 ms), against a plain loop making the same 10,000 virtual calls.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>

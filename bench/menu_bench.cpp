@@ -5,9 +5,7 @@
 // empty scene, so `ratio` tells what the menu itself costs over the bare frame. The goal holds at the
 // first-run quality level (2); levels 0 and 1 are shown for comparison.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>

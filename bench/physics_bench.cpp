@@ -4,7 +4,6 @@
 // Goals: median game step ≤ 0.3 ms on one core; ours ≤ 1.0 × the matched Bullet world in each.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 

@@ -4,7 +4,6 @@
 // wheel commands, trigger dispatch and the engine's frame around them).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 

@@ -4,11 +4,9 @@
 // frames per second or more at level 2. Also the time from start-up to the first finished frame,
 // in process and as a whole `rigpark` run.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>

@@ -5,9 +5,7 @@
 // every frame is what a closed-loop test sends; the runner's share should stay a rounding error
 // beside the drawing.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
