@@ -6,31 +6,23 @@
 // 60 fps or more at quality 2. Last, the game's peak memory (its maximum resident set) over a
 // scripted run through the three levels, chase view included; the goal is 200 MB or less.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_components.h"
 #include "app/physics_choice.h"
-#include "engine/app/window_script_host.h"
+#include "offscreen_game.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 std::string levelScript(int level) {
     return "{\"setInt\":{\"primerPartida\":5,\"tutorial\":5,\"nivelActual\":" + std::to_string(level) +
@@ -44,23 +36,10 @@ struct Game {
     std::unique_ptr<WindowScriptHost> host;
     std::string error;
     Game() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("LP_NUM_THREADS", "2", 1);
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        WindowOptions o;
-        o.assetsDir = RIGPARK_ASSETS;
-        o.memoryPrefs = true;
-        o.window.hidden = true;
-        o.window.vsync = false;
-        o.window.followFocus = false;
-        o.echoLog = false;
-        platform = WindowPlatform::create(o, registerGameComponents, makeSimPhysics(), error);
+        platform = WindowPlatform::create(offscreenWindowOptions(), registerGameComponents, makeSimPhysics(), error);
         if (platform) host = std::make_unique<WindowScriptHost>(*platform);
     }
-    int play(const std::string& script) {
-        std::stringstream in(script), discard;
-        return ScriptRunner(*host, 1.0f / 60, discard, discard).run(in);
-    }
+    int play(const std::string& script) { return playScript(*host, script); }
     double frameMs(int frames) {
         Clock::time_point t0 = Clock::now();
         for (int i = 0; i < frames; ++i) platform->frame(1.0f / 60);
@@ -140,9 +119,7 @@ void BM_GamePeakMemory(benchmark::State& state) {
         Clock::time_point t0 = Clock::now();
         pid_t pid = fork();
         if (pid == 0) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("LP_NUM_THREADS", "2", 1);
-            setenv("ALSOFT_DRIVERS", "null", 1);
+            useSoftwareGl(true);
             execl(RIGPARK_GAME, RIGPARK_GAME, "--memory-prefs", "--script", path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -5,7 +5,6 @@
 //   at most 0.1 ms), against a plain loop making the same 10,000 virtual calls.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engine/headless/headless_platform.h"
 #include "engine/scene/registry.h"
 #include "support/temp_assets.h"
+#include "median.h"
 
 namespace {
 
@@ -92,11 +92,6 @@ struct DiscardEvents final : nlohmann::json_sax<nlohmann::json> {
     bool end_array() override { return true; }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 };
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // A scene file of range(0) rows (five objects, ten components each) loaded by name, as the game
 // loads its scenes, against reading the same text's parse events into nothing, in the same loop.

@@ -5,15 +5,13 @@
 // empty scene, so `ratio` tells what the menu itself costs over the bare frame. The goal holds at the
 // first-run quality level (2); levels 0 and 1 are shown for comparison.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/game_components.h"
-#include "engine/app/window_platform.h"
+#include "offscreen_game.h"
 #include "platform/prefs.h"
 
 namespace {
@@ -22,17 +20,9 @@ using Clock = std::chrono::steady_clock;
 constexpr double kGoalMs = 1000.0 / 60;
 
 std::unique_ptr<WindowPlatform> openMenu(bool empty, int quality, std::string& error) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 1);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    WindowOptions o;
-    o.assetsDir = RIGPARK_ASSETS;
-    o.memoryPrefs = true;
-    o.window.hidden = true;
-    o.window.vsync = false;
+    WindowOptions o = offscreenWindowOptions();
     o.window.width = 1920;
     o.window.height = 1080;
-    o.echoLog = false;
     auto p = WindowPlatform::create(o, registerGameComponents, nullptr, error);
     if (!p) return p;
     Engine& e = p->engine();
@@ -46,11 +36,6 @@ std::unique_ptr<WindowPlatform> openMenu(bool empty, int quality, std::string& e
                     : e.loadSceneNow("Menu", error);
     if (!ok) p.reset();
     return p;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 double frames(WindowPlatform& p, benchmark::State* state, int n) {

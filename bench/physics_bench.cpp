@@ -4,12 +4,12 @@
 // Goals: median game step ≤ 0.3 ms on one core; ours ≤ 1.0 × the matched Bullet world in each.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "core_level.h"
 #include "raycast_level.h"
+#include "median.h"
 
 namespace {
 
@@ -23,11 +23,6 @@ double seconds(F&& f) {
     auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void BM_PhysicsLevelVsRaycastVehicle(benchmark::State& state, core_level::Config config) {

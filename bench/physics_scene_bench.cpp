@@ -4,11 +4,11 @@
 // wheel commands, trigger dispatch and the engine's frame around them).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "core_level.h"
+#include "median.h"
 
 namespace {
 
@@ -21,11 +21,6 @@ template <class F> double seconds(F&& f) {
     auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void BM_SceneLevelVsCore(benchmark::State& state) {

@@ -4,46 +4,27 @@
 // frames per second or more at level 2. Also the time from start-up to the first finished frame,
 // in process and as a whole `rigpark` run.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/game_components.h"
-#include "engine/app/window_platform.h"
+#include "offscreen_game.h"
 #include "heap_count.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void softwareGl() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 1);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-}
-
 std::unique_ptr<WindowPlatform> openScene(int quality, std::string& error) {
-    softwareGl();
-    WindowOptions o;
-    o.assetsDir = RIGPARK_WINDOW_TESTS "/assets";
-    o.memoryPrefs = true;
-    o.window.hidden = true;
-    o.window.vsync = false;
+    WindowOptions o = offscreenWindowOptions(RIGPARK_WINDOW_TESTS "/assets");
     o.quality = quality;
-    o.echoLog = false;
     auto p = WindowPlatform::create(o, registerGameComponents, nullptr, error);
     if (p && !p->engine().loadSceneNow("Vista", error)) p.reset();
     return p;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void BM_RenderFrame(benchmark::State& state) {
@@ -112,7 +93,7 @@ BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(1)->Repetitions(5
 
 // A whole process: exec, dynamic loading, start-up, one frame written out as a PNG, exit.
 void BM_GameProcessFirstFrame(benchmark::State& state) {
-    softwareGl();
+    useSoftwareGl();
     const std::string png = "/tmp/rigpark-bench-first-frame.png";
     for (auto _ : state) {
         Clock::time_point t0 = Clock::now();

@@ -10,6 +10,7 @@
 #include "controls/mando_conduccion.h"
 #include "engine/headless/headless_platform.h"
 #include "replay/repeticion.h"
+#include "support/truck_test_scene.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ struct Minuto {
     bool cargar(benchmark::State& state, bool grabar) {
         juego.prefs().setInt("control", 1);
         std::string err;
-        const std::string archivo = std::string(RIGPARK_ASSETS) + "/templates/test/escena_prueba.json";
-        auto doc = readJsonFile(archivo, err);
-        if (!doc || !juego.engine().loadSceneJsonNow("PruebaCamion", *doc, archivo, err)) {
+        if (!loadTruckTestScene(juego.engine(), err)) {
             state.SkipWithError(err.c_str());
             return false;
         }

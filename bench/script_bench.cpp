@@ -5,52 +5,29 @@
 // every frame is what a closed-loop test sends; the runner's share should stay a rounding error
 // beside the drawing.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <algorithm>
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_components.h"
 #include "app/physics_choice.h"
-#include "engine/app/window_script_host.h"
+#include "offscreen_game.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_ScriptedGameVsPlainLoop(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 1);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    WindowOptions o;
-    o.assetsDir = RIGPARK_ASSETS;
-    o.memoryPrefs = true;
-    o.window.hidden = true;
-    o.window.vsync = false;
-    o.window.followFocus = false;
-    o.echoLog = false;
     std::string error;
-    auto p = WindowPlatform::create(o, registerGameComponents, makeSimPhysics(), error);
+    auto p = WindowPlatform::create(offscreenWindowOptions(), registerGameComponents, makeSimPhysics(), error);
     if (!p) {
         state.SkipWithError(error.c_str());
         return;
     }
     WindowScriptHost host(*p);
-    std::stringstream discard;
-    auto play = [&](const std::string& script) {
-        std::stringstream in(script);
-        return ScriptRunner(host, 1.0f / 60, discard, discard).run(in);
-    };
     // Level 1 loaded and past its loading window, the engine running, the truck idling.
-    int status = play(
+    int status = playScript(host,
         "{\"setInt\":{\"primerPartida\":5,\"tutorial\":5,\"nivelActual\":1,\"nivelDisponible\":2,\"calidad\":2}}\n"
         "{\"scene\":\"Escenario\"}\n{\"seconds\":1.5}\n"
         "{\"press\":\"Interfaz/VentanaMando/Encendido\"}\n{\"release\":\"Interfaz/VentanaMando/Encendido\"}\n"
@@ -71,7 +48,7 @@ void BM_ScriptedGameVsPlainLoop(benchmark::State& state) {
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kBlock;
     };
     auto plainBlock = [&] { for (int i = 0; i < kBlock; ++i) p->frame(1.0f / 60); };
-    auto scriptBlock = [&] { play(block); };
+    auto scriptBlock = [&] { playScript(host, block); };
     bool plainFirst = true;
     for (auto _ : state) {
         // Either order in turn, so neither side always follows the other's caches.
@@ -83,7 +60,6 @@ void BM_ScriptedGameVsPlainLoop(benchmark::State& state) {
             plainMs.push_back(timed(plainBlock));
         }
         plainFirst = !plainFirst;
-        discard.str("");
     }
     const double plain = median(plainMs), scripted = median(scriptMs);
     state.counters["plain_fps"] = plain > 0 ? 1000 / plain : 0;

@@ -8,6 +8,7 @@
 #include "controls/entrada.h"
 #include "engine/headless/fake_physics.h"
 #include "engine/headless/headless_platform.h"
+#include "support/truck_test_scene.h"
 #include "vehicle/control_vehiculo.h"
 
 namespace {
@@ -21,9 +22,7 @@ struct Escena {
     bool cargar(benchmark::State& state) {
         juego.prefs().setInt("marcha", 1);  // automatic: the engine starts in drive
         std::string err;
-        const std::string archivo = std::string(RIGPARK_ASSETS) + "/templates/test/escena_prueba.json";
-        auto doc = readJsonFile(archivo, err);
-        if (!doc || !juego.engine().loadSceneJsonNow("PruebaCamion", *doc, archivo, err)) {
+        if (!loadTruckTestScene(juego.engine(), err)) {
             state.SkipWithError(err.c_str());
             return false;
         }

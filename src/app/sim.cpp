@@ -7,6 +7,7 @@
 #include "app/game_components.h"
 #include "app/game_script_commands.h"
 #include "app/physics_choice.h"
+#include "common/option_values.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/script/script_runner.h"
 #include "engine/ui/pointer_feed.h"
@@ -30,21 +31,9 @@ bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::stri
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
         } else if (a == "--seed") {
-            if (!value(v)) return false;
-            char* end = nullptr;
-            o.seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end) {
-                error = "--seed needs a whole number, not \"" + v + "\"";
-                return false;
-            }
+            if (!value(v) || !readSeed(v, o.seed, error)) return false;
         } else if (a == "--dt") {
-            if (!value(v)) return false;
-            char* end = nullptr;
-            o.dt = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || !(o.dt > 0) || o.dt > 1) {
-                error = "--dt needs seconds above 0 and at most 1, not \"" + v + "\"";
-                return false;
-            }
+            if (!value(v) || !readFrameStep(v, o.dt, error)) return false;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -1,5 +1,5 @@
 #pragma once
-// Counts global heap allocations in this test binary (operator new is replaced in alloc_counter.cpp).
+// Counts global heap allocations in this test binary (alloc_counter.cpp replaces operator new).
 long allocationCount();
 
 // Allocations made while the scope is open.

@@ -7,15 +7,13 @@
 #include "controls/entrada.h"
 #include "engine/headless/headless_platform.h"
 #include "replay/repeticion.h"
+#include "support/truck_test_scene.h"
 
 TEST(ReplayAllocation, RecordingFramesAllocatesNothing) {
     HeadlessPlatform juego{HeadlessOptions{RIGPARK_ASSETS, "", true, 1}, registerGameComponents};
     juego.prefs().setInt("control", 1);
     std::string err;
-    const std::string archivo = std::string(RIGPARK_ASSETS) + "/templates/test/escena_prueba.json";
-    auto doc = readJsonFile(archivo, err);
-    ASSERT_TRUE(doc) << err;
-    ASSERT_TRUE(juego.engine().loadSceneJsonNow("PruebaCamion", *doc, archivo, err)) << err;
+    ASSERT_TRUE(loadTruckTestScene(juego.engine(), err)) << err;
     Engine& motor = juego.engine();
     Scene& s = *motor.scene();
     Repeticion* grabacion = s.find("Escenario")->add<Repeticion>();

@@ -7,16 +7,14 @@
 #include "controls/entrada.h"
 #include "engine/headless/fake_physics.h"
 #include "engine/headless/headless_platform.h"
+#include "support/truck_test_scene.h"
 #include "vehicle/control_vehiculo.h"
 
 TEST(TruckAllocation, SteadyDrivingFramesAllocateNothing) {
     HeadlessPlatform juego{HeadlessOptions{RIGPARK_ASSETS, "", true, 1}, registerGameComponents};
     juego.prefs().setInt("marcha", 1);  // automatic: the engine starts in drive
     std::string err;
-    const std::string archivo = std::string(RIGPARK_ASSETS) + "/templates/test/escena_prueba.json";
-    auto doc = readJsonFile(archivo, err);
-    ASSERT_TRUE(doc) << err;
-    ASSERT_TRUE(juego.engine().loadSceneJsonNow("PruebaCamion", *doc, archivo, err)) << err;
+    ASSERT_TRUE(loadTruckTestScene(juego.engine(), err)) << err;
     Engine& motor = juego.engine();
     motor.frame(1 / 60.f);
     Scene& s = *motor.scene();

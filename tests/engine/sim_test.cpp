@@ -239,6 +239,7 @@ TEST(Sim, ParsesItsOptions) {
         {{"--dt", "fast"}, false, 0, 0},
         {{"--dt"}, false, 0, 0},
         {{"--seed", "-"}, false, 0, 0},
+        {{"--seed", "-1"}, false, 0, 0},  // a sign would wrap round to a huge seed
         {{"--prefs", "/tmp/p.sqlite", "--memory-prefs"}, false, 0, 0},
         {{"--window"}, false, 0, 0},
     };

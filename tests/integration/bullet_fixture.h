@@ -8,6 +8,7 @@
 
 #include "app/game_components.h"
 #include "app/physics_choice.h"
+#include "controls/entrada.h"
 #include "engine/headless/headless_platform.h"
 
 class BulletFixture : public ::testing::Test {
@@ -25,6 +26,21 @@ protected:
         for (int i = 0; i < n; ++i) game.engine().frame(1.0f / 60);
     }
     void seconds(double s) { frames(int(s * 60 + 0.5)); }
+    // Steps the selector towards `marcha`, a shift a frame; four steps reach any position.
+    void selectGear(Entrada& e, int marcha) {
+        for (int i = 0; i < 4 && e.marchaActual != marcha; ++i) {
+            if (e.marchaActual < marcha) e._MarchaArriba();
+            else e._MarchaAbajo();
+            frames(1);
+        }
+    }
+    // One frame of pedalling to hold `target` km/h from `kmh` now, with a margin so it does not hunt.
+    void holdSpeed(Entrada& e, float kmh, float target) {
+        if (kmh < target - 0.5f) e._Acelerador();
+        else e._SueltaAcelerador();
+        e._Freno(kmh > target + 1.5f);
+        frames(1);
+    }
     template <class T> T& comp(const std::string& path) {
         GameObject* o = scene().find(path);
         EXPECT_NE(o, nullptr) << path;

@@ -25,11 +25,7 @@ protected:
         motor = static_cast<RecordingAudioSource*>(camion->_SonidoVehiculo->RecursoAudio);
     }
     void select(int marcha) {
-        for (int i = 0; i < 4 && entrada->marchaActual != marcha; ++i) {
-            if (entrada->marchaActual < marcha) entrada->_MarchaArriba();
-            else entrada->_MarchaAbajo();
-            frames(1);
-        }
+        selectGear(*entrada, marcha);
         ASSERT_EQ(entrada->marchaActual, marcha);
     }
     Entrada* entrada = nullptr;

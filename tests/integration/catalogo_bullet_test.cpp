@@ -49,20 +49,8 @@ protected:
         remolque = scene().find("Remolque");
     }
     float kmh() { return camion->getComponent<ControlVehiculo>()->velocidadActual(); }
-    void cruise(float target) {
-        float v = kmh();
-        if (v < target - 0.5f) entrada->_Acelerador();
-        else entrada->_SueltaAcelerador();
-        entrada->_Freno(v > target + 1.5f);
-        frames(1);
-    }
-    void select(int marcha) {
-        for (int i = 0; i < 4 && entrada->marchaActual != marcha; ++i) {
-            if (entrada->marchaActual < marcha) entrada->_MarchaArriba();
-            else entrada->_MarchaAbajo();
-            frames(1);
-        }
-    }
+    void cruise(float target) { holdSpeed(*entrada, kmh(), target); }
+    void select(int marcha) { selectGear(*entrada, marcha); }
     bool coupled() { return comp<Enganche>("Camion/Quinta").enganchado; }
     Vec3 anchorInTruck() {
         Vec3 a = remolque->getComponent<Joint>()->anchor;

@@ -29,22 +29,9 @@ protected:
         entrada->_Encendido();
         seconds(4.2);
     }
-    void select(int marcha) {
-        for (int i = 0; i < 4 && entrada->marchaActual != marcha; ++i) {
-            if (entrada->marchaActual < marcha) entrada->_MarchaArriba();
-            else entrada->_MarchaAbajo();
-            frames(1);
-        }
-    }
+    void select(int marcha) { selectGear(*entrada, marcha); }
     float kmh() { return camion->getComponent<ControlVehiculo>()->velocidadActual(); }
-    // Holds a speed with the pedals for one frame.
-    void cruise(float target) {
-        float v = kmh();
-        if (v < target - 0.5f) entrada->_Acelerador();
-        else entrada->_SueltaAcelerador();
-        entrada->_Freno(v > target + 1.5f);
-        frames(1);
-    }
+    void cruise(float target) { holdSpeed(*entrada, kmh(), target); }
     bool coupled() { return comp<Enganche>("Camion/Quinta").enganchado; }
     // The trailer's joint anchor, seen from the truck.
     Vec3 anchorInTruck() {

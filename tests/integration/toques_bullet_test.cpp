@@ -18,13 +18,7 @@ protected:
         entrada->_Encendido();
         seconds(4.2);
     }
-    void marcha(int m) {
-        for (int i = 0; i < 4 && entrada->marchaActual != m; ++i) {
-            if (entrada->marchaActual < m) entrada->_MarchaArriba();
-            else entrada->_MarchaAbajo();
-            frames(1);
-        }
-    }
+    void marcha(int m) { selectGear(*entrada, m); }
     void conducir(double s, float kmh) {
         for (int f = 0; f < int(s * 60); ++f) {
             const float v = comp<ControlVehiculo>("Camion").velocidadActual();

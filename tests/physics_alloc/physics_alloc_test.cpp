@@ -2,70 +2,21 @@
 // Bullet's allocator hooks with counting ones, so it is built on its own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <LinearMath/btAlignedAllocator.h>
 
 #include "physics/vehicle_rigs.h"
 #include "physics_alloc/alloc_count.h"
+#include "support/counting_new.h"
 
 namespace {
 
-std::atomic<long> gAllocations{0};
-
-void* counted(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-
-void* countedAligned(std::size_t n, std::size_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t rounded = (n + align - 1) / align * align;
-    return std::aligned_alloc(align, rounded ? rounded : align);
-}
-
-void* bulletAlloc(std::size_t n) { return counted(n); }
+void* bulletAlloc(std::size_t n) { return counting_new::counted(n); }
 void bulletFree(void* p) { std::free(p); }
 
 }  // namespace
 
-long allocationCount() { return gAllocations.load(); }
+long allocationCount() { return counting_new::allocations(); }
 void countBulletAllocations() { btAlignedAllocSetCustom(bulletAlloc, bulletFree); }
-
-// These operators are the allocator, so pairing malloc with free inside them is the point.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    if (void* p = counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    if (void* p = countedAligned(n, static_cast<std::size_t>(a))) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    if (void* p = countedAligned(n, static_cast<std::size_t>(a))) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
-#pragma GCC diagnostic pop
 
 using namespace rigs;
 
@@ -121,9 +72,9 @@ TEST_P(SteadyState, StepsAllocateNothingAfterWarmUp) {
         }
     };
     drive(100);
-    const long before = gAllocations.load();
+    const long before = allocationCount();
     drive(1000);
-    const long during = gAllocations.load() - before;
+    const long during = allocationCount() - before;
     EXPECT_EQ(during, 0) << "heap allocations in 1000 steady steps";
     if (c.triggers > 0) {
         EXPECT_GT(events, 0) << "the drive should cross triggers";

@@ -9,6 +9,7 @@
 #include "engine/headless/headless_platform.h"
 #include "platform/physics.h"
 #include "sound/sonido_vehiculo.h"
+#include "support/truck_test_scene.h"
 #include "vehicle/control_vehiculo.h"
 
 namespace {
@@ -19,10 +20,7 @@ protected:
 
     Scene& cargarEscena() {
         std::string err;
-        const std::string archivo = std::string(RIGPARK_ASSETS) + "/templates/test/escena_prueba.json";
-        auto doc = readJsonFile(archivo, err);
-        EXPECT_TRUE(doc.has_value()) << err;
-        EXPECT_TRUE(juego.engine().loadSceneJsonNow("PruebaCamion", *doc, archivo, err)) << err;
+        EXPECT_TRUE(loadTruckTestScene(juego.engine(), err)) << err;
         EXPECT_TRUE(juego.setupError().empty()) << juego.setupError();
         return *juego.engine().scene();
     }

@@ -318,15 +318,8 @@ namespace {
 
 // Phones run GLES 3.0: the same shaders must build and draw there (Mesa provides GLES too).
 TEST(RenderGles, TheTestSceneDrawsOnGles3) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    pinGlDriver();
-    WindowOptions o;
-    o.assetsDir = RIGPARK_WINDOW_TESTS "/assets";
-    o.memoryPrefs = true;
-    o.window.hidden = true;
-    o.window.vsync = false;
+    WindowOptions o = offscreenTestWindow();
     o.window.gles = true;
-    o.echoLog = false;
     std::string error;
     auto p = WindowPlatform::create(o, nullptr, nullptr, error);
     if (!p) GTEST_SKIP() << "no GLES 3.0 context could be created: " << error;

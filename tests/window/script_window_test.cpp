@@ -36,15 +36,8 @@ Outcome inSimulator(const std::string& script) {
 }
 
 std::unique_ptr<WindowPlatform> openGameWindow(std::string& error) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    pinGlDriver();
-    WindowOptions o;
-    o.assetsDir = kSimAssets;
-    o.memoryPrefs = true;
-    o.window.hidden = true;
-    o.window.vsync = false;
+    WindowOptions o = offscreenTestWindow(kSimAssets);
     o.window.followFocus = false;
-    o.echoLog = false;
     return WindowPlatform::create(
         o,
         [](Registry& r) {

@@ -31,19 +31,23 @@ inline void pinGlDriver() {
         dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
 }
 
+// A hidden window on SDL's offscreen driver: no display in CI, Mesa's software renderer through EGL.
+inline WindowOptions offscreenTestWindow(const std::string& assetsDir = RIGPARK_WINDOW_TESTS "/assets") {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    pinGlDriver();
+    WindowOptions o;
+    o.assetsDir = assetsDir;
+    o.memoryPrefs = true;
+    o.window.hidden = true;
+    o.window.vsync = false;
+    o.echoLog = false;
+    return o;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // No display in CI: SDL's offscreen driver gives Mesa's software renderer through EGL.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        pinGlDriver();
-        WindowOptions o;
-        o.assetsDir = RIGPARK_WINDOW_TESTS "/assets";
-        o.memoryPrefs = true;
-        o.window.hidden = true;
-        o.window.vsync = false;
-        o.echoLog = false;
-        platform_ = WindowPlatform::create(o, [](Registry& r) { r.add<ContadorVentana>(); }, nullptr, error_);
+        platform_ = WindowPlatform::create(offscreenTestWindow(), [](Registry& r) { r.add<ContadorVentana>(); }, nullptr, error_);
     }
     static void TearDownTestSuite() { platform_.reset(); }
 

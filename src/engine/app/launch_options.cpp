@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "common/option_values.h"
+
 const char* const kLaunchUsage =
     "usage: rigpark [options]\n"
     "  --scene NAME          start in this scene (default Menu)\n"
@@ -100,20 +102,9 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o, 
             }
             o.replay = int(n);
         } else if (a == "--dt") {
-            if (!value(v)) return false;
-            char* end = nullptr;
-            o.dt = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || !(o.dt > 0) || o.dt > 1) {
-                error = "--dt needs seconds above 0 and at most 1, not \"" + v + "\"";
-                return false;
-            }
+            if (!value(v) || !readFrameStep(v, o.dt, error)) return false;
         } else if (a == "--seed") {
-            if (!value(v)) return false;
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-            if (ec != std::errc() || end != v.data() + v.size()) {
-                error = "--seed needs a whole number, not \"" + v + "\"";
-                return false;
-            }
+            if (!value(v) || !readSeed(v, o.seed, error)) return false;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

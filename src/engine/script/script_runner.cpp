@@ -181,6 +181,19 @@ Component* ScriptRunner::component(const json& j, GameObject& o) {
     return c;
 }
 
+Component* ScriptRunner::component(const json& j, const char* key) {
+    GameObject* o = object(j, key);
+    return o ? component(j, *o) : nullptr;
+}
+
+const FieldInfo* ScriptRunner::field(const json& j, const Component& c) {
+    std::string name;
+    if (!str(j, "field", name)) return nullptr;
+    const FieldInfo* f = c.type().field(name);
+    if (!f) bad(c.type().name + " has no field \"" + name + "\"");
+    return f;
+}
+
 bool ScriptRunner::frames(long n) {
     for (long i = 0; i < n && !host_.stopRequested(); ++i) {
         host_.frame(dt_);
@@ -257,9 +270,7 @@ bool ScriptRunner::doSeconds(const json& j) {
 }
 
 bool ScriptRunner::doCall(const json& j) {
-    GameObject* o = object(j, "call");
-    if (!o) return false;
-    Component* c = component(j, *o);
+    Component* c = component(j, "call");
     if (!c) return false;
     std::string opName;
     if (!str(j, "op", opName)) return false;
@@ -340,27 +351,18 @@ bool ScriptRunner::doKey(const json& j) {
 }
 
 bool ScriptRunner::doGet(const json& j) {
-    GameObject* o = object(j, "get");
-    if (!o) return false;
-    Component* c = component(j, *o);
-    if (!c) return false;
-    std::string name;
-    if (!str(j, "field", name)) return false;
-    const FieldInfo* f = c->type().field(name);
-    if (!f) return bad(c->type().name + " has no field \"" + name + "\"");
+    Component* c = component(j, "get");
+    const FieldInfo* f = c ? field(j, *c) : nullptr;
+    if (!f) return false;
     print(fieldops::fieldToJson(*f, c));
     return true;
 }
 
 bool ScriptRunner::doSet(const json& j) {
-    GameObject* o = object(j, "set");
-    if (!o) return false;
-    Component* c = component(j, *o);
-    if (!c) return false;
-    std::string name;
-    if (!str(j, "field", name)) return false;
-    const FieldInfo* f = c->type().field(name);
-    if (!f) return bad(c->type().name + " has no field \"" + name + "\"");
+    Component* c = component(j, "set");
+    const FieldInfo* f = c ? field(j, *c) : nullptr;
+    if (!f) return false;
+    const std::string& name = f->name;
     if (f->isProperty()) return bad(c->type().name + "." + name + " is read-only");
     if (!j.contains("value")) return bad("\"set\" needs a \"value\"");
     ImmediateRefs refs(*engine_.scene(), host_.registry());
@@ -372,7 +374,7 @@ bool ScriptRunner::doSet(const json& j) {
     if (std::string fault = c->fieldFault(); heldBefore && !fault.empty()) {
         // What ran before still runs; the component never sees the broken value.
         fieldops::fromJson(f->type, f->address(c), before, refs, host_.audio(), err);
-        return bad(c->type().name + "." + name + " refused on \"" + o->path() + "\": " + fault);
+        return bad(c->type().name + "." + name + " refused on \"" + c->gameObject().path() + "\": " + fault);
     }
     return true;
 }
@@ -394,9 +396,7 @@ bool ScriptRunner::doText(const json& j) {
 }
 
 bool ScriptRunner::doEnabled(const json& j) {
-    GameObject* o = object(j, "enabled");
-    if (!o) return false;
-    Component* c = component(j, *o);
+    Component* c = component(j, "enabled");
     if (!c) return false;
     print(c->enabled());
     return true;

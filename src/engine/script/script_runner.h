@@ -71,6 +71,10 @@ private:
     bool str(const json& j, const char* key, std::string& out);
     class GameObject* object(const json& j, const char* key);
     class Component* component(const json& j, GameObject& o);
+    // The object at `key` and the component named by "component" on it.
+    Component* component(const json& j, const char* key);
+    // The field named by "field" on `c`.
+    const struct FieldInfo* field(const json& j, const Component& c);
 
     // One handler per command, in the order of the protocol's table.
     bool doScene(const json& j);
