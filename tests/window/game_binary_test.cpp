@@ -111,4 +111,21 @@ TEST(GameBinary, SizeHelpAndVersion) {
     EXPECT_NE(bad.err.find("--size needs WIDTHxHEIGHT"), std::string::npos) << bad.err;
 }
 
+TEST(GameBinary, AScriptSizeLineRedrawsTheWholeLargerWindow) {
+    // The off-screen driver keeps its first surface size unless the game renews it: without that,
+    // the part of a grown window beyond the old size stays black.
+    TempAssets scratch;
+    const std::string shot = scratch.dir() + "/grown.png";
+    GameRunOptions o;
+    o.input = "{\"scene\":\"Menu\"}\n{\"frames\":5}\n{\"size\":[320,180]}\n{\"frames\":2}\n"
+              "{\"screenshot\":\"" + shot + "\"}\n";
+    GameRun r = runGame({"--memory-prefs", "--size", "160x90", "--script", "-"}, o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Png png = readPng(shot);
+    ASSERT_EQ(png.width, 320);
+    ASSERT_EQ(png.height, 180);
+    // The top right quarter lies outside the first 160x90 surface.
+    EXPECT_LT(png.share(0, 0, 0, 3, 170, 0, 320, 80), 0.05) << "the grown part of the window was not drawn";
+}
+
 }  // namespace

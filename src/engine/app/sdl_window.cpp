@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <cstring>
+
 #include "engine/app/key_map.h"
 #include "engine/core/engine.h"
 
@@ -112,6 +114,7 @@ void SdlWindow::setMode(int width, int height, bool full) {
     if (!full) {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, width, height);
+        if (std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0) renewOffscreenSurface();
         return;
     }
     SDL_DisplayMode want{0, width, height, 0, nullptr}, got{};
@@ -122,6 +125,25 @@ void SdlWindow::setMode(int width, int height, bool full) {
     // No matching mode (or a display that refuses mode changes): cover the desktop instead.
     SDL_SetWindowSize(window_, width, height);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// SDL's off-screen driver sizes its drawing surface once, when the window is made, and ignores a
+// new window size. A fresh window of the new size takes over the same GL context, so every buffer,
+// texture and program the renderer holds lives on.
+void SdlWindow::renewOffscreenSurface() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Uint32 keep = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    SDL_Window* fresh = SDL_CreateWindow(SDL_GetWindowTitle(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                         h, SDL_GetWindowFlags(window_) & keep);
+    if (!fresh) return;
+    if (SDL_GL_MakeCurrent(fresh, context_) != 0) {
+        SDL_DestroyWindow(fresh);
+        SDL_GL_MakeCurrent(window_, context_);
+        return;
+    }
+    SDL_DestroyWindow(window_);
+    window_ = fresh;
 }
 
 Vec2 SdlWindow::mousePosition(int x, int y) const {

@@ -62,6 +62,7 @@ public:
 
 private:
     SdlWindow() = default;
+    void renewOffscreenSurface();
     Vec2 mousePosition(int x, int y) const;
     Vec2 fingerPosition(float x, float y) const;
     int touchSlot(SDL_FingerID id, bool allocate);
