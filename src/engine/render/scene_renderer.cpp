@@ -160,8 +160,8 @@ void SceneRenderer::viewSize(bool software, int samples, int width, int height, 
     outH = std::max(1, int(std::lround(height * scale)));
 }
 
-void SceneRenderer::ensureTargets(int w, int h, int samples) {
-    if (samples == 0 && w == windowW_ && h == windowH_) {
+void SceneRenderer::ensureTargets(int w, int h, int samples, bool windowSized) {
+    if (samples == 0 && windowSized) {
         if (targetFbo_) releaseTargets();
         return;
     }
@@ -508,10 +508,9 @@ void SceneRenderer::draw(Scene* scene, float alpha, int width, int height) {
     std::sort(cameras_.begin(), cameras_.end(), [](const CameraItem& a, const CameraItem& b) {
         return a.camera->depth != b.camera->depth ? a.camera->depth < b.camera->depth : a.order < b.order;
     });
-    windowW_ = width, windowH_ = height;
     int viewW = width, viewH = height;
     if (!targetUnavailable_) viewSize(software_, samples_, width, height, viewW, viewH);
-    ensureTargets(viewW, viewH, samples_);
+    ensureTargets(viewW, viewH, samples_, viewW == width && viewH == height);
     if (!targetFbo_) viewW = width, viewH = height;
     std::erase_if(cameras_, [&](CameraItem& c) { return !placeCamera(c, viewW, viewH); });
     for (const CameraItem& c : cameras_)

@@ -116,7 +116,8 @@ private:
     void renderShadows(const ViewRanges& view);
     void renderCamera(const CameraItem& c, const ViewRanges& view);
     void drawRange(const Range& r, int shape, bool shadowPass);
-    void ensureTargets(int width, int height, int samples);
+    // `windowSized`: the views are as large as the window, so without multisampling they need no target.
+    void ensureTargets(int width, int height, int samples, bool windowSized);
     void releaseTargets();
     void releaseShadowMap();
 
@@ -132,7 +133,6 @@ private:
     // multisampled, or (on a software rasteriser) smaller than the window and scaled up.
     GLuint targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
     int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
-    int windowW_ = 0, windowH_ = 0;
     bool targetUnavailable_ = false;  // the device refused an off-screen target once
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
