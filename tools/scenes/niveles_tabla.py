@@ -356,6 +356,19 @@ NIVELES = [
 ]
 
 
+def _sin_repetir():
+    """A skill may come back, but never at the same tightness: turned or moved it plays the same."""
+    vistos = {}
+    for i, n in enumerate(NIVELES):
+        clave = (n["skill"], n["clase"], n["cruce"], tuple(sorted(n["p"].items())))
+        if clave in vistos:
+            raise ValueError(f"level {i} repeats level {vistos[clave]}: same skill at the same tightness")
+        vistos[clave] = i
+
+
+_sin_repetir()
+
+
 # --- placing a layout ---------------------------------------------------------------------------
 
 PARED = ["contenedor", "rack", "bloque"]  # each map's lane-side prop
