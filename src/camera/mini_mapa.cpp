@@ -1,5 +1,8 @@
 #include "camera/mini_mapa.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/rotation.h"
 
 void MiniMapa::describe(TypeBuilder<MiniMapa>& t) {
@@ -14,6 +17,9 @@ void MiniMapa::describe(TypeBuilder<MiniMapa>& t) {
         .field<&MiniMapa::miniMapaActual>("miniMapaActual")
         .field<&MiniMapa::AnguloLocal>("AnguloLocal")
         .field<&MiniMapa::GuiaZonaParqueo>("GuiaZonaParqueo")
+        .field<&MiniMapa::GuiaBordeZona>("GuiaBordeZona")
+        .field<&MiniMapa::margenBorde>("margenBorde")
+        .field<&MiniMapa::zonaFueraDelMapa>("zonaFueraDelMapa")
         .op<&MiniMapa::_CambiaMiniMapa>("_CambiaMiniMapa");
 }
 
@@ -38,10 +44,35 @@ void MiniMapa::fixedUpdate() {
         GuiaObjeto->setPosition({camion.x, marcas, camion.z});
         GuiaObjeto->setRotation(rumbo);
     }
-    if (GuiaZonaParqueo && ZonaParqueo) {
-        const Vec3 zona = ZonaParqueo->position();
-        GuiaZonaParqueo->setPosition({zona.x, marcas, zona.z});
+    guiarZona(camion, rumbo, marcas);
+}
+
+void MiniMapa::guiarZona(Vec3 camion, const Quat& rumbo, float altura) {
+    if (!ZonaParqueo) return;
+    const Vec3 zona = ZonaParqueo->position();
+    // The zone in the map's own frame: x to the right of the screen, z up it (the truck's heading).
+    const Vec3 d{zona.x - camion.x, 0, zona.z - camion.z};
+    const Vec3 enMapa = inverse(rumbo) * d;
+    const float medioAlto = _Camara ? _Camara->orthographicSize : 25.0f;
+    const float medioAncho = medioAlto * (_Camara ? _Camara->aspect : 1.0f);
+    const float margen = margenBorde * medioAlto;
+    const float ix = std::max(medioAncho - margen, 0.0f), iz = std::max(medioAlto - margen, 0.0f);
+    // Scaled back along its own line until it meets the inset edge: the marker stays on the bearing.
+    const float s = std::min({1.0f, std::fabs(enMapa.x) > ix ? ix / std::fabs(enMapa.x) : 1.0f,
+                              std::fabs(enMapa.z) > iz ? iz / std::fabs(enMapa.z) : 1.0f});
+    zonaFueraDelMapa = s < 1.0f;
+    if (GuiaZonaParqueo) {
+        GuiaZonaParqueo->setShown(!zonaFueraDelMapa || !GuiaBordeZona);
+        GuiaZonaParqueo->setPosition({zona.x, altura, zona.z});
         GuiaZonaParqueo->setRotation(rumbo);
+    }
+    if (GuiaBordeZona) {
+        GuiaBordeZona->setShown(zonaFueraDelMapa);
+        if (zonaFueraDelMapa) {
+            const Vec3 borde = rumbo * (enMapa * s);
+            GuiaBordeZona->setPosition({camion.x + borde.x, altura, camion.z + borde.z});
+            GuiaBordeZona->setRotation(fromEuler(0, std::atan2(d.x, d.z) * 57.2957795f, 0));
+        }
     }
 }
 

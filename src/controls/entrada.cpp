@@ -137,9 +137,13 @@ void Entrada::update() {
     // The key's visibility first, so a keyboard or gamepad press this frame meets the same guard.
     if (BotonEncendido && _ControlVehiculo)
         BotonEncendido->gameObject().setShown(_ControlVehiculo->velocidadActual() <= 2);
-    if constexpr (kTeclado)
+    if constexpr (kTeclado) {
         if (!reproduciendo()) _ControlTeclado();
-    _Conducir();
+        else mandoEnRepeticion(leerMando(services().input));
+    }
+    // A paused replay's frames stand outside the run: the truck's per-frame controls (traction
+    // steps, drag) must not act in them, or the resumed run would drift from the recorded one.
+    if (!services().time.forcedDeltaHeld()) _Conducir();
     _FuncionCamara();
     _Telemetria();
 }
@@ -190,6 +194,11 @@ void Entrada::_Telemetria() {
 }
 
 void Entrada::_ControlTeclado() { aplicarMando(leerMando(services().input)); }
+
+void Entrada::mandoEnRepeticion(const MandoConduccion& m) {
+    if (m.siguienteCamara && ganchos.siguienteCamara) ganchos.siguienteCamara();
+    if (m.pausa && ganchos.pausa) ganchos.pausa();
+}
 
 void Entrada::aplicarMando(const MandoConduccion& m) {
     const MandoConduccion antes = mandoPrevio_;

@@ -109,6 +109,8 @@ private:
     void _FuncionCamara();
     void _Telemetria();
     void _ControlTeclado();
+    // While a replay drives: only the pause and the camera switch are the player's.
+    void mandoEnRepeticion(const MandoConduccion& m);
     void girarConMando(const MandoConduccion& m, const MandoConduccion& antes);
     // False when the event must not act (a replay is playing); otherwise it is recorded.
     bool registrar(EventoEntrada e);

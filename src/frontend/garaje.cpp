@@ -158,12 +158,14 @@ int Garaje::colorGuardado(const std::string& clave) {
     return 0;
 }
 
-void Garaje::_CargaColor() {
-    if (!hayVehiculo() || _Color.empty()) return;
-    const Vehiculo& v = _Vehiculo[std::size_t(vehiculoActual)];
+void Garaje::_CargaColor() { pintar(vehiculoActual); }
+
+void Garaje::pintar(int camion) {
+    if (camion < 0 || camion >= int(_Vehiculo.size()) || _Color.empty()) return;
+    const Vehiculo& v = _Vehiculo[std::size_t(camion)];
     Rendering& r = services().rendering;
-    const int c = colorGuardado(claves::palabraNumero(claves::colorVehiculo, vehiculoActual));
-    const int k = colorGuardado(claves::palabraNumero(claves::colorRin, vehiculoActual));
+    const int c = colorGuardado(claves::palabraNumero(claves::colorVehiculo, camion));
+    const int k = colorGuardado(claves::palabraNumero(claves::colorRin, camion));
     if (!v._MaterialCuerpo.empty()) r.sharedMaterial(v._MaterialCuerpo).color = _Color[std::size_t(c)];
     if (!v._MaterialRin.empty()) r.sharedMaterial(v._MaterialRin).color = _Color[std::size_t(k)];
 }
@@ -185,6 +187,8 @@ void Garaje::_Actualizar() {
         muestra(PanelPintura, false);
         if (!hayTrailer()) return;
         const Trailer& t = _Trailer[std::size_t(trailerActual)];
+        // Trailer rims share the truck's rim material: shown in the colours of the truck that tows.
+        pintar(indiceGuardado(claves::vehiculoActual, int(_Vehiculo.size())));
         mostrar(t.Modelo, GeneradoTrailer, TrailerGenerado);
         nombra(tNombre, t);
         pon(tPrecio, t.desbloqueado ? std::string() : std::to_string(t.precio));

@@ -67,7 +67,8 @@ public:
     bool rin = false;
     std::vector<Color> _Color;
     std::vector<std::string> IconoPintura = std::vector<std::string>(2);
-    // Shown only on the trucks' tab: trailers take no paint.
+    // Shown only on the trucks' tab: trailers take no paint of their own; their rims wear the
+    // chosen truck's rim colour.
     GameObject* PanelPintura = nullptr;
 
     void start() override;
@@ -94,6 +95,8 @@ private:
     bool hayVehiculo() const { return vehiculoActual >= 0 && vehiculoActual < int(_Vehiculo.size()); }
     bool hayTrailer() const { return trailerActual >= 0 && trailerActual < int(_Trailer.size()); }
     void _CargaColor();
+    // Loads truck `camion`'s saved body and rim colours into the shared materials.
+    void pintar(int camion);
     int colorGuardado(const std::string& clave);
     int indiceGuardado(std::string_view clave, int total);
     void mostrar(GameObject* plantilla, GameObject* lugar, GameObject*& generado);

@@ -16,8 +16,8 @@ public:
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     long frameCount() const { return frames_; }
 
-    // A replay plays each frame with the game delta it was recorded with, whatever real time and the
-    // time scale say: the next frame's delta, or the first frame's of the next scene to load.
+    // A replay plays each frame with the game delta it was recorded with, whatever real time and a
+    // non-zero time scale say: the next frame's delta, or the first frame's of the next scene to load.
     void forceNextDelta(float gameDelta) {
         forced_ = gameDelta;
         hasForced_ = true;
@@ -27,17 +27,28 @@ public:
         hasSceneForced_ = true;
     }
 
-    // Engine side: advance the clock by one frame of real time.
-    void beginFrame(float realDelta) {
+    // This frame stands still with a forced delta waiting: the game is paused (time scale 0, or
+    // the host's pause), and the forced delta goes to the first frame after the pause.
+    bool forcedDeltaHeld() const { return held_; }
+
+    // Engine side: advance the clock by one frame of real time; `hostPaused` while the host holds
+    // the game (its window lost focus).
+    void beginFrame(float realDelta, bool hostPaused = false) {
         realDelta_ = realDelta;
-        deltaTime_ = hasForced_ ? forced_ : realDelta * timeScale_;
-        hasForced_ = false;
+        held_ = hasForced_ && (hostPaused || timeScale_ == 0);
+        if (held_) {
+            deltaTime_ = 0;
+        } else {
+            deltaTime_ = hasForced_ ? forced_ : (hostPaused ? 0 : realDelta * timeScale_);
+            hasForced_ = false;
+        }
         time_ += deltaTime_;
         ++frames_;
     }
     void resetForScene() {
         time_ = 0;
         deltaTime_ = 0;
+        held_ = false;
         hasForced_ = hasSceneForced_;
         forced_ = sceneForced_;
         hasSceneForced_ = false;
@@ -50,7 +61,7 @@ private:
     float timeScale_ = 1;
     long frames_ = 0;
     float forced_ = 0, sceneForced_ = 0;
-    bool hasForced_ = false, hasSceneForced_ = false;
+    bool hasForced_ = false, hasSceneForced_ = false, held_ = false;
 };
 
 class SceneLoader {

@@ -117,6 +117,8 @@ void Repeticion::tocar() {
         return;
     }
     abierto_ = f;
+    // Paused: the recorded frame waits for the first frame after the pause, which gets its delta.
+    if (services().time.forcedDeltaHeld()) return;
     reproducirCuadro();
 }
 
@@ -262,6 +264,8 @@ bool prepararRepeticion(Services& s, int nivel) {
     prefs.setInt(claves::control, p.ficha.control);
     prefs.setInt(claves::marcha, p.ficha.marcha);
     s.log.write("replay: level " + std::to_string(nivel) + ", " + std::to_string(p.ficha.cuadros) + " frames");
+    // A replay asked for from a paused level starts running: its scene shows no pause menu to resume.
+    s.time.setTimeScale(1);
     s.time.forceFirstDeltaOfNextScene(primero.delta);
     p.reloj = &s.time;
     pendiente() = std::move(p);

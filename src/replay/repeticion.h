@@ -11,7 +11,8 @@
 // Playing back (prepared by prepararRepeticion before the scene loads): every frame gets the game
 // delta it was recorded with (GameTime::forceNextDelta), the recorded events reach Entrada before
 // the frame's physics steps and the recorded steering replaces the player's; the player's own
-// presses are ignored. A replay writes nothing to the save: what the finish writes (coins, best
+// presses are ignored, but for the pause: it holds the playback with the stopwatch, as in a drive,
+// and the held frame plays on resuming with its recorded delta. A replay writes nothing to the save: what the finish writes (coins, best
 // time, unlocks) and the settings it borrowed are put back.
 #include <functional>
 #include <string>

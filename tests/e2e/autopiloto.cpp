@@ -192,6 +192,7 @@ DatosAutopiloto DatosAutopiloto::cargar(const std::string& fichero) {
         nv.mapa = n.at("mapa");
         nv.habilidad = n.at("habilidad");
         nv.limiteSegundos = n.at("limite").get<double>() * 59;
+        nv.objetivoSegundos = n.at("objetivo").get<double>();
         nv.remolque = n.at("remolque");
         for (const json& s : n.at("ruta")) {
             TramoRuta t;

@@ -27,6 +27,7 @@ struct NivelAutopiloto {
     int mapa = 0;
     std::string habilidad;
     double limiteSegundos = 0;
+    double objetivoSegundos = 0;  // a clean run within it earns the third star
     bool remolque = false;
     std::vector<TramoRuta> ruta;
 };

@@ -1,6 +1,6 @@
 // Every level parked by the autopilot through the simulator with every truck (and the trailer its
-// hitch takes, where the level has one), within its limit with 30 % to spare; and no level parked
-// without touching the steering, or without the trailer.
+// hitch takes, where the level has one), within its limit with 30 % to spare and within the third
+// star's target; and no level parked without touching the steering, or without the trailer.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -50,6 +50,8 @@ TEST_P(Autopiloto, ParksWithinItsLimitWithRoomToSpare) {
                 100 * r.segundos / n.limiteSegundos, r.toques, r.motivo.c_str());
     ASSERT_TRUE(r.aparcado) << r.motivo;
     EXPECT_LE(r.segundos, 0.7 * n.limiteSegundos) << "a good drive should leave 30 % of the limit";
+    // The autopilot drives carefully, not fast: a player who drives as well earns the third star.
+    EXPECT_LE(r.segundos, n.objetivoSegundos) << "the third star is out of a good drive's reach";
 }
 
 INSTANTIATE_TEST_SUITE_P(Niveles, Autopiloto, ::testing::ValuesIn(todos()), [](const auto& caso) {

@@ -1,8 +1,11 @@
-// A level played by script through the simulator, its best run stored, and the run replayed: the
-// replay ends in the same pose and time bit for bit and writes nothing to the save. The next drive
+// A level played by script through the simulator, its best run stored, and the run replayed with a
+// pause on the way: the replay ends in the same pose and time bit for bit and writes nothing to the save. The next drive
 // of the level shows the run's ghost, unless the settings switch it off.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "common/rotation.h"
 #include "e2e/conductor.h"
 #include "e2e/sim_process.h"
 
@@ -52,6 +55,26 @@ TEST(RepeticionE2E, TheBestRunReplaysToTheSamePoseAndTime) {
     ASSERT_TRUE(repeticion(sim, "reproduciendo")) << sim.errors();
     // The player's presses do nothing to a replay.
     sim.send({{"key", "s"}, {"state", "down"}});
+    sim.send({{"seconds", 7}});
+    // But the pause holds it, stopwatch and playback together, until the pause menu resumes it.
+    sim.send({{"key", "escape"}, {"state", "down"}});
+    sim.send({{"frames", 1}});
+    sim.send({{"key", "escape"}, {"state", "up"}});
+    sim.send({{"frames", 1}});
+    ASSERT_TRUE(sim.ask({{"active", "Interfaz/MenuPausa"}}));
+    auto quieto = [&] {
+        return json{repeticion(sim, "cuadro"), sim.ask({{"pose", "#Player"}}),
+                    sim.ask({{"get", "Escenario"}, {"component", "ControlParqueo"}, {"field", "segundo"}})};
+    };
+    const json enPausa = quieto();
+    sim.send({{"seconds", 2}});
+    EXPECT_EQ(quieto(), enPausa) << "a paused replay stands still";
+    EXPECT_GT(enPausa[2].get<double>(), 0) << "the stopwatch had been running";
+    sim.send({{"press", "Interfaz/MenuPausa/Continuar"}});
+    sim.send({{"release", "Interfaz/MenuPausa/Continuar"}});
+    sim.send({{"frames", 3}});
+    EXPECT_FALSE(sim.ask({{"active", "Interfaz/MenuPausa"}}));
+    EXPECT_GT(repeticion(sim, "cuadro").get<int>(), enPausa[0].get<int>()) << "and plays on";
     for (int i = 0; i < 1500 && !repeticion(sim, "terminada").get<bool>(); ++i) sim.send({{"seconds", 0.1}});
     ASSERT_TRUE(repeticion(sim, "terminada"));
     EXPECT_TRUE(repeticion(sim, "coincide")) << sim.ask({{"log", true}}).dump();
@@ -74,12 +97,16 @@ TEST(RepeticionE2E, TheBestRunReplaysToTheSamePoseAndTime) {
     json log = sim.ask({{"log", true}});
     EXPECT_NE(log.dump().find("level 9 has no stored run"), std::string::npos) << log.dump();
 
-    // Back to the level: the ghost drives the stored run beside the player, where the run went.
-    sim.send({{"setInt", {{"nivelActual", 1}}}});
+    // Back to the level in the tractor: the ghost drives the stored run beside the player, where the
+    // run went, in the box truck it was recorded with.
+    sim.send({{"setInt", {{"nivelActual", 1}, {"vehiculoActual", 3}}}});
     sim.send({{"scene", "Escenario"}});
     sim.send({{"seconds", 1.5}});
     EXPECT_TRUE(sim.ask({{"get", "Escenario"}, {"component", "Fantasma"}, {"field", "visible"}}));
     ASSERT_TRUE(sim.ask({{"active", "FantasmaCamion"}}));
+    EXPECT_EQ(sim.ask({{"get", "Escenario"}, {"component", "Fantasma"}, {"field", "camion"}}), 0);
+    EXPECT_TRUE(sim.ask({{"active", "FantasmaCamion/Caja"}}));
+    EXPECT_EQ(sim.ask({{"find", "ControlVehiculo"}}).get<std::string>().rfind("Camion3", 0), 0u);
     // Drawn in the main views, left out of the minimap.
     const int capa = sim.ask({{"get", "FantasmaCamion/Chasis"}, {"component", "MeshRenderer"}, {"field", "layer"}});
     const int mapa = sim.ask({{"get", "Interfaz/VentanaMando/MiniMapa"}, {"component", "Camera"}, {"field", "layerMask"}});
@@ -88,6 +115,18 @@ TEST(RepeticionE2E, TheBestRunReplaysToTheSamePoseAndTime) {
     EXPECT_EQ((vista >> capa) & 1, 1) << "the chase view does not draw the ghost";
     const json salida = sim.ask({{"pose", "FantasmaCamion"}});
     const json jugadorAntes = sim.ask({{"pose", "#Player"}});
+    // On its way its wheels turn under it.
+    auto rueda = [&] {
+        auto q = [&](const char* path) {
+            const json r = sim.ask({{"pose", path}})["rotation"];
+            return Quat{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+        };
+        return inverse(q("FantasmaCamion")) * q("FantasmaCamion/ModeloRueda2");
+    };
+    sim.send({{"seconds", 8}});
+    const Quat rueda0 = rueda();
+    sim.send({{"seconds", 0.3}});
+    EXPECT_LT(std::fabs(dot(rueda(), rueda0)), 0.996f) << "a rear wheel turned less than 10 degrees under the body";
     for (int i = 0; i < 400; ++i) sim.send({{"seconds", 0.1}});
     const json llegada = sim.ask({{"pose", "FantasmaCamion"}});
     EXPECT_NE(salida["position"], llegada["position"]) << "the ghost drove";

@@ -264,6 +264,37 @@ TEST(FrameLoop, StepsPhysicsEveryFixedTwoHundredthOfGameTime) {
     }
 }
 
+// A replay forces each frame's delta; a pause (time scale 0 or the host's) holds the forced delta,
+// and the first frame after the pause plays it, so a paused replay resumes on its recorded clock.
+TEST(FrameLoop, AForcedDeltaWaitsOutAPause) {
+    EngineHarness h{registerTypes};
+    h.load(R"({"objects":[{"name": "P", "components": [{"type": "Probe", "journal": false}]}]})");
+    GameTime& t = h.time();
+    t.forceNextDelta(0.05f);
+    t.setTimeScale(0);
+    h.frames(3, 1.0f / 60);
+    EXPECT_EQ(t.deltaTime(), 0);
+    EXPECT_TRUE(t.forcedDeltaHeld());
+    EXPECT_EQ(h.physics().steps, 0);
+    t.setTimeScale(1);
+    h.frames(1, 1.0f / 60);
+    EXPECT_EQ(t.deltaTime(), 0.05f);
+    EXPECT_FALSE(t.forcedDeltaHeld());
+    EXPECT_EQ(h.physics().steps, 2);
+    h.frames(1, 1.0f / 60);
+    EXPECT_FLOAT_EQ(t.deltaTime(), 1.0f / 60) << "forced once only";
+
+    t.forceNextDelta(0.04f);
+    h.engine().setPausedByHost(true);
+    h.frames(2, 1.0f / 60);
+    EXPECT_EQ(t.deltaTime(), 0);
+    EXPECT_TRUE(t.forcedDeltaHeld());
+    h.engine().setPausedByHost(false);
+    h.frames(1, 1.0f / 60);
+    EXPECT_EQ(t.deltaTime(), 0.04f);
+    EXPECT_FALSE(t.forcedDeltaHeld());
+}
+
 TEST(FrameLoop, DestroysAtTheEndOfTheFrame) {
     EngineHarness h{registerTypes};
     h.load(R"({"objects":[

@@ -189,6 +189,27 @@ TEST_F(GarajeTest, TrailerTabBuysWithoutChoosingAndShowsTheTrailerAlone) {
     EXPECT_TRUE(visible("Pintura"));
 }
 
+// Trailers take no paint of their own: their rims share the rim material and wear the colour of the
+// truck that will tow them, the chosen one, whichever truck was browsed last.
+TEST_F(GarajeTest, TrailerTabShowsTheChosenTrucksRimColour) {
+    posee(0);
+    posee(1);
+    prefs().setInt("vehiculoActual", 1);
+    prefs().setInt("colorRin1", 1);
+    prefs().setInt("colorRin2", 2);
+    arranca();
+    EXPECT_EQ(rin(), kVerde);
+    garaje()._Siguiente();
+    EXPECT_EQ(rin(), kAzul) << "the browsed truck shows its own rims";
+    garaje()._ModoTrailer();
+    EXPECT_EQ(rin(), kVerde);
+    garaje()._Siguiente();
+    EXPECT_EQ(rin(), kVerde);
+    prefs().setInt("vehiculoActual", 7);
+    garaje()._Anterior();
+    EXPECT_EQ(rin(), kRojo) << "a stored truck outside the catalogue falls back to the starter's colours";
+}
+
 TEST_F(GarajeTest, NameFollowsTheLanguage) {
     posee(0);
     prefs().setInt("idioma", 1);

@@ -117,7 +117,7 @@ def cockpit():
              "depth": 2, "nearClip": 0.3, "farClip": 200, "clearColor": "#8d99ae", "layerMask": -1 ^ (1 << GHOST_LAYER)},
             {"type": "MiniMapa", "_Camara": f"{MANDO}/MiniMapa", "CamaraMiniMapa": f"{MANDO}/MiniMapa",
              "BotonPequeño": f"{MANDO}/MapaCerca", "BotonGrande": f"{MANDO}/MapaLejos",
-             "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona",
+             "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona", "GuiaBordeZona": "Guias/ZonaBorde",
              # High enough that the markers (at a tenth of it) float over the truck's roof.
              "alturaMP": 60}],
             position=[0, 60, 0], rotation=[90, 0, 0]),
@@ -360,6 +360,9 @@ def scene():
                             "castShadows": False, "layer": MINIMAP_LAYER}]),
             obj("Zona", [{"type": "MeshRenderer", "shape": "Box", "size": [4, 0.1, 11], "color": "#2a9d8f",
                           "castShadows": False, "layer": MINIMAP_LAYER}]),
+            # In the zone's colour, shown on the map's edge while the zone lies beyond it.
+            obj("ZonaBorde", [{"type": "MeshRenderer", "shape": "Arrow", "size": [3.5, 0.1, 4.5], "color": "#2a9d8f",
+                               "castShadows": False, "layer": MINIMAP_LAYER}], shown=False),
         ]),
         ground(), zonas, inicio, niveles,
         obj(UI, [{"type": "Canvas"}, navigation()], [

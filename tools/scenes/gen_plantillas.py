@@ -137,7 +137,7 @@ def legs(z, reach, half_width):
 
 
 def remolque(t):
-    ruedas, modelos = wheels("Rueda", t["ejes"], 0.8)
+    ruedas, modelos = wheels("Rueda", t["ejes"], 0.8, rim=RIM)
     frente, cola, ojo = t["frente"], t["cola"], t["ojo"]
     lanza = t["enganche"] == LANZA
     piso = 1.0 if lanza else 1.45  # a semi-trailer's floor clears the tractor's frame

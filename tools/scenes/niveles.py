@@ -45,6 +45,9 @@ def pieza(kind, name, x, z, rot, i, largo=None):
         return static_box(name, [x, 0.55, z], [0.6, 1.1, 2.0], "#e63946" if i % 2 else "#f1faee", rot)
     if kind == "muro":
         return static_box(name, [x, 1.25, z], [0.5, 2.5, largo], "#2b2d42", rot)
+    if kind == "valla":
+        # A fence as high as a barrier block: it stops the rig but leaves the bay behind it in view.
+        return static_box(name, [x, 0.55, z], [0.3, 1.1, largo], "#ffb703", rot)
     if kind == "coche":
         return {"template": "coches/coche0", "name": name, "position": [x, 0.3, z], "rotation": [0, rot, 0]}
     raise ValueError(f"unknown prop kind {kind}")

@@ -57,7 +57,7 @@ bool Engine::loadSceneJsonNow(std::string_view name, const nlohmann::json& doc, 
 }
 
 void Engine::frame(float realDelta) {
-    time_.beginFrame(pausedByHost_ ? 0 : realDelta);
+    time_.beginFrame(pausedByHost_ ? 0 : realDelta, pausedByHost_);
     phase("input");
     if (gatherInput) gatherInput();
     stepsLastFrame_ = 0;
