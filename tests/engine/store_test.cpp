@@ -334,6 +334,16 @@ const Damage kDamage[] = {
          for (std::size_t i = 4096; i < 4096 + 12; ++i) bytes[i] = '\xff';
          writeBytes(f, bytes);
      }},
+    // Passes a quick check, yet reads and writes land on the wrong rows without any error.
+    {"keys out of order",
+     [](const fs::path& f) {
+         writeStore(f, 500);
+         std::string bytes = readBytes(f);
+         const std::size_t at = bytes.find("key/100");
+         ASSERT_NE(at, std::string::npos);
+         bytes.replace(at, 7, "key/999");
+         writeBytes(f, bytes);
+     }},
     {"a truncated database",
      [](const fs::path& f) {
          writeStore(f, 500);
@@ -530,6 +540,99 @@ TEST(SqliteStore, StoredValuesBeyondTheirTypeReadAsAbsentWithALogLine) {
     EXPECT_NE(log.lines[0].find("'huge' holds 4294967297"), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[1].find("'low'"), std::string::npos) << log.lines[1];
     EXPECT_NE(log.lines[2].find("'far'"), std::string::npos) << log.lines[2];
+}
+
+// Damage that appears while the store is open (a failing disk, another program): the file passed the
+// checks at open, so a read or write is the first to meet it.
+struct DamagedUnderTheStore {
+    static constexpr int kKeys = 500;
+    TempDir dir;
+    fs::path file = dir.path / "prefs.sqlite";
+    RecordingLog log;
+    std::unique_ptr<SqliteStore> store;
+    std::string damaged;  // the file's bytes once damaged
+
+    DamagedUnderTheStore() {
+        store = SqliteStore::open(file.string(), log);
+        for (int i = 0; i < kKeys; ++i) store->setInt("key/" + std::to_string(i), i);
+        store->checkpoint();  // every page in the file itself, the WAL empty
+        // The leaf holding the first keys in order gets an invalid page type.
+        std::string bytes = readBytes(file);
+        const std::size_t page = bytes.find("key/0") / 4096 * 4096;
+        for (std::size_t i = page; i < page + 8; ++i) bytes[i] = '\xff';
+        {
+            std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+            out.seekp(std::streamoff(page));
+            out.write(bytes.data() + page, 8);
+        }
+        // Another writer touches a far leaf, so the store drops its cached pages and reads the file again.
+        rawSql(file, "INSERT INTO prefs VALUES (CAST('zz/other' AS BLOB), 1, 77)");
+        damaged = readBytes(file);
+    }
+};
+
+TEST(SqliteStore, DamageMetByAReadOrWriteMovesTheFileAsideAndKeepsWhatStillReads) {
+    const struct {
+        const char* name;
+        std::function<void(SqliteStore&)> meet;  // the first access that reaches the damaged page
+    } cases[] = {
+        {"a write", [](SqliteStore& s) { s.setInt("escrito", 7); }},
+        {"a read", [](SqliteStore& s) { EXPECT_EQ(s.getInt("key/0"), 0); }},
+        {"a bytes read", [](SqliteStore& s) {
+             std::vector<std::uint8_t> out{1};
+             EXPECT_FALSE(s.getBytes("key/0", out));
+             EXPECT_TRUE(out.empty());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DamagedUnderTheStore d;
+        ASSERT_TRUE(d.log.lines.empty()) << d.log.lines.front();
+        c.meet(*d.store);
+
+        // One line naming the file and where it went; the copy is the file as it was found.
+        ASSERT_EQ(d.log.lines.size(), 1u) << d.log.lines.back();
+        const std::string& line = d.log.lines[0];
+        const std::vector<fs::path> aside = asideFiles(d.dir.path);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_SAME_BYTES(readBytes(aside[0]), d.damaged);
+        EXPECT_TRUE(fs::exists(aside[0].string() + "-wal")) << "the WAL holds the other writer's key";
+        EXPECT_NE(line.find(d.file.string() + " is damaged"), std::string::npos) << line;
+        EXPECT_NE(line.find(" to " + aside[0].string() + " and started a fresh store"), std::string::npos) << line;
+        EXPECT_TRUE(d.store->persistent());
+
+        // The access that met the damage is done in the fresh store, and so is everything after it.
+        d.store->setInt("escrito", 7);
+        EXPECT_EQ(d.store->getInt("escrito"), 7);
+        d.store->setReal("luego", 2.5f);
+
+        // Keys beyond the damaged page are kept, the other writer's too; a lost key reads 0, never a
+        // wrong value, and the line counts what was kept.
+        int kept = 0;
+        for (int i = 0; i < DamagedUnderTheStore::kKeys; ++i) {
+            const int v = d.store->getInt("key/" + std::to_string(i));
+            if (v != 0) {
+                EXPECT_EQ(v, i);
+            }
+            kept += v == i && i != 0;
+        }
+        EXPECT_EQ(d.store->getInt("key/99"), 99);  // last in order
+        EXPECT_EQ(d.store->getInt("zz/other"), 77);
+        EXPECT_GT(kept, DamagedUnderTheStore::kKeys / 3);
+        EXPECT_LT(kept, DamagedUnderTheStore::kKeys - 1) << "nothing was lost: the damage missed";
+        EXPECT_NE(line.find(" with the " + std::to_string(kept + 1)), std::string::npos)
+            << line << " (kept " << kept << " + the other writer's)";
+
+        // The fresh file is a sound store: it reopens unmoved, with all of it.
+        d.store.reset();
+        RecordingLog again;
+        auto reopened = SqliteStore::open(d.file.string(), again);
+        EXPECT_TRUE(again.lines.empty()) << again.lines.front();
+        EXPECT_EQ(asideFiles(d.dir.path).size(), 1u);
+        EXPECT_EQ(reopened->getInt("escrito"), 7);
+        expectReal(reopened->getReal("luego"), 2.5f);
+        EXPECT_EQ(reopened->getInt("zz/other"), 77);
+    }
 }
 
 // WAL damage: set A is in the database file, set B only in the WAL. SQLite must drop damaged frames, so what

@@ -19,6 +19,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -63,6 +64,14 @@ bool isBadFile(int rc) {
     }
 }
 
+// Damage a read or write meets inside a file that passed the checks at open: past this point the
+// file only gets worse, so it is treated like one that failed to open.
+bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+// Up to 10 fresh files per session: a disk that damages every file it gets would otherwise fill the
+// folder with copies.
+constexpr int kMaxReplacements = 10;
+
 // Runs a statement of at most one row and copies its first column.
 int queryRow(sqlite3* db, const char* sql, long long* number, std::string* text) {
     sqlite3_stmt* stmt = nullptr;
@@ -102,7 +111,7 @@ Opened failed(sqlite3* db, std::string what, int rc) {
 Opened failedFile(sqlite3* db, std::string why) {
     Opened o;
     o.reason = std::move(why);
-    // quick_check reports on several lines; the log takes one.
+    // integrity_check reports on several lines; the log takes one.
     for (char& c : o.reason)
         if (c == '\n') c = ' ';
     o.fileIsBad = true;
@@ -147,7 +156,9 @@ Opened openFile(const std::string& name) {
     if ((rc = queryRow(db, "SELECT count(*) FROM sqlite_schema", &tables, nullptr))) return failed(db, "reading", rc);
     if (tables > 0) {
         std::string check;
-        if ((rc = queryRow(db, "PRAGMA quick_check(1)", nullptr, &check))) return failed(db, "checking", rc);
+        // Not quick_check: it skips key order, and keys out of order read and write the wrong rows without
+        // an error. On a file of a few megabytes the whole check takes a few milliseconds.
+        if ((rc = queryRow(db, "PRAGMA integrity_check(1)", nullptr, &check))) return failed(db, "checking", rc);
         if (check != "ok") return failedFile(db, "integrity check: " + check);
         long long app = 0, version = 0;
         std::string table;
@@ -237,6 +248,84 @@ void bindKey(sqlite3_stmt* stmt, std::string_view key) {
     sqlite3_bind_blob64(stmt, 1, key.empty() ? &kEmpty : key.data(), key.size(), SQLITE_STATIC);
 }
 
+sqlite3* openMemoryDb() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return db;
+}
+
+// The rows of a damaged file that still read. A scan stops at the first damaged page, so the table is
+// read from both ends: what lies before and after the damage is kept, only the damaged pages are lost.
+class Salvage {
+public:
+    explicit Salvage(sqlite3* db) {
+        scan(db, "SELECT key, kind, value FROM prefs ORDER BY key");
+        scan(db, "SELECT key, kind, value FROM prefs ORDER BY key DESC");
+    }
+    ~Salvage() {
+        for (Row& r : rows_) sqlite3_value_free(r.key), sqlite3_value_free(r.kind), sqlite3_value_free(r.value);
+    }
+    Salvage(const Salvage&) = delete;
+    Salvage& operator=(const Salvage&) = delete;
+
+    std::size_t size() const { return rows_.size(); }
+
+    // Writes the rows into `db` in one transaction; false (and nothing written) on any failure.
+    bool copyTo(sqlite3* db) const {
+        if (rows_.empty()) return true;
+        sqlite3_stmt* insert = nullptr;
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, ?2, ?3)", -1,
+                                    &insert, nullptr);
+        for (std::size_t i = 0; rc == SQLITE_OK && i < rows_.size(); ++i) {
+            sqlite3_bind_value(insert, 1, rows_[i].key);
+            sqlite3_bind_value(insert, 2, rows_[i].kind);
+            sqlite3_bind_value(insert, 3, rows_[i].value);
+            rc = sqlite3_step(insert);
+            if (rc == SQLITE_DONE) rc = sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc == SQLITE_OK;
+    }
+
+private:
+    struct Row {
+        sqlite3_value* key;
+        sqlite3_value* kind;
+        sqlite3_value* value;
+    };
+
+    void scan(sqlite3* db, const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+                std::string key(bytes ? bytes : "", std::size_t(sqlite3_column_bytes(stmt, 0)));
+                if (!seen_.insert(std::move(key)).second) break;  // the two scans met
+                Row r{sqlite3_value_dup(sqlite3_column_value(stmt, 0)), sqlite3_value_dup(sqlite3_column_value(stmt, 1)),
+                      sqlite3_value_dup(sqlite3_column_value(stmt, 2))};
+                if (!r.key || !r.kind || !r.value) {
+                    sqlite3_value_free(r.key), sqlite3_value_free(r.kind), sqlite3_value_free(r.value);
+                    break;
+                }
+                rows_.push_back(r);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+
+    std::vector<Row> rows_;
+    std::set<std::string> seen_;
+};
+
 }  // namespace
 
 // Folds the WAL into the database on its own connection, so the writing thread never pays for it. PASSIVE
@@ -323,20 +412,28 @@ SqliteStore::~SqliteStore() {
         const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         if (rc != SQLITE_OK) fail("checkpoint on close", rc, nullptr);
     }
-    for (sqlite3_stmt* stmt : {getInt_, getReal_, setInt_, setReal_, getBytes_, setBytes_, deleteAll_})
-        sqlite3_finalize(stmt);
+    for (sqlite3_stmt** slot : statements()) sqlite3_finalize(*slot);
     sqlite3_close_v2(db_);
 }
 
+void SqliteStore::closeConnection() {
+    background_.reset();  // first, so ours is the last connection and nothing checkpoints but us
+    for (sqlite3_stmt** slot : statements()) {
+        sqlite3_finalize(*slot);
+        *slot = nullptr;
+    }
+    // Nothing more goes into a damaged file: no checkpoint, and the WAL stays beside it as it was.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
 std::unique_ptr<SqliteStore> SqliteStore::openInMemory(Log& log) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
+    sqlite3* db = openMemoryDb();
+    if (!db) {
         log.write("prefs: cannot create an in-memory store");
         return nullptr;
     }
-    sqlite3_extended_result_codes(db, 1);
     std::unique_ptr<SqliteStore> store(new (std::nothrow) SqliteStore(db, false, log));
     if (!store) {
         sqlite3_close_v2(db);
@@ -368,16 +465,13 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
             log.write("prefs: " + why + "; settings stay in memory and will not be saved");
             return openInMemory(log);
         };
-        const auto adopt = [&](Opened& o, std::string line) {
-            std::unique_ptr<SqliteStore> store(new SqliteStore(o.db, true, log));
-            if (!store->prepareStatements()) return inMemory("cannot prepare statements on " + path);
-            if (o.journal == "wal") {
-                // Replaces the auto-checkpoint hook, which wal_autocheckpoint = 0 already switched off.
-                sqlite3_wal_hook(store->db_, &SqliteStore::onWalCommit, store.get());
-                store->startBackground(name);
-            } else {
+        const auto use = [&](Opened& o, std::string line) {
+            std::unique_ptr<SqliteStore> store(new SqliteStore(nullptr, true, log));
+            store->path_ = path;
+            store->name_ = name;
+            if (!store->adopt(o.db, o.journal)) return inMemory("cannot prepare statements on " + path);
+            if (o.journal != "wal")
                 line += (line.empty() ? "prefs: " : "; ") + path + " journal is '" + o.journal + "', not WAL";
-            }
             if (!line.empty()) log.write(line);
             return store;
         };
@@ -388,7 +482,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
         if (ec) return inMemory("cannot create " + dir.string() + " (" + ec.message() + ")");
 
         Opened first = openFile(name);
-        if (first.db) return adopt(first, "");
+        if (first.db) return use(first, "");
         if (!first.fileIsBad) return inMemory("cannot use " + path + " (" + first.reason + ")");
         std::string aside, sidecars, error;
         if (!moveAside(path, aside, sidecars, error))
@@ -398,7 +492,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
             path + " was unusable (" + first.reason + "); moved it" + sidecars + " to " + aside;
         Opened fresh = openFile(name);
         if (!fresh.db) return inMemory(moved + ", but a fresh store failed too (" + fresh.reason + ")");
-        return adopt(fresh, "prefs: " + moved + " and started a fresh store");
+        return use(fresh, "prefs: " + moved + " and started a fresh store");
     } catch (const std::exception&) {
         log.write("prefs: out of memory opening the store; settings stay in memory and will not be saved");
         return openInMemory(log);
@@ -441,6 +535,61 @@ bool SqliteStore::prepareStatements() {
     };
     for (const auto& s : all)
         if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK) return false;
+    return true;
+}
+
+bool SqliteStore::adopt(sqlite3* db, const std::string& journal) {
+    db_ = db;
+    walFrames_ = nextBackgroundAt_ = 0;
+    if (!prepareStatements()) return false;
+    if (journal == "wal") {
+        // Replaces the auto-checkpoint hook, which wal_autocheckpoint = 0 already switched off.
+        sqlite3_wal_hook(db_, &SqliteStore::onWalCommit, this);
+        startBackground(name_);
+    }
+    return true;
+}
+
+bool SqliteStore::replaceDamagedFile(int rc, std::string_view what, const std::string_view* key) {
+    if (!persistent_ || !isDamage(rc)) return false;
+    if (replacements_ >= kMaxReplacements) return false;
+    ++replacements_;
+    background_.reset();  // no checkpoint may copy more into the damaged file
+    std::string cause(what);
+    if (key) cause += " '" + printable(*key) + "'";
+    cause += std::string(": ") + sqlite3_errmsg(db_);
+    for (sqlite3_stmt** slot : statements()) sqlite3_reset(*slot);  // ends the failed statement's transaction
+    const Salvage kept(db_);
+    closeConnection();
+
+    std::string line = "prefs: " + path_ + " is damaged (" + cause + ")";
+    std::string aside, sidecars, error;
+    const bool moved = moveAside(path_, aside, sidecars, error);
+    Opened fresh;
+    if (moved) {
+        line += "; moved it" + sidecars + " to " + aside;
+        fresh = openFile(name_);
+        if (!fresh.db) line += ", but a fresh store failed too (" + fresh.reason + ")";
+    } else {
+        line += " and could not be moved aside (" + error + ")";
+    }
+    if (fresh.db && adopt(fresh.db, fresh.journal)) {
+        line += " and started a fresh store";
+    } else {
+        if (db_) closeConnection();  // adopted, but its statements failed
+        else sqlite3_close_v2(fresh.db);
+        persistent_ = false;
+        if (!adopt(openMemoryDb(), "memory")) {
+            // Null statements fail every later read and write with a log line, and crash nothing.
+            log_.write(line + "; not even an in-memory store could be made, so nothing is kept");
+            return false;
+        }
+        line += "; settings stay in memory and will not be saved";
+    }
+    const std::size_t n = kept.size();
+    if (!kept.copyTo(db_)) line += "; the " + std::to_string(n) + " keys that still read could not be copied";
+    else line += n == 1 ? " with the 1 key that still reads" : " with the " + std::to_string(n) + " keys that still read";
+    log_.write(line);
     return true;
 }
 
@@ -518,39 +667,50 @@ void SqliteStore::report(const std::string& what) {
     else log_.write("prefs: " + what);
 }
 
-void SqliteStore::write(sqlite3_stmt* stmt, std::string_view what, const std::string_view* key) {
+template <class Bind>
+int SqliteStore::run(sqlite3_stmt* SqliteStore::*slot, Bind bind, std::string_view what, const std::string_view* key) {
+    bind(this->*slot);
+    const int rc = step(this->*slot);
+    if (!replaceDamagedFile(rc, what, key)) return rc;
+    bind(this->*slot);  // the fresh store's statement
     errno = 0;
-    const int rc = step(stmt);
+    return step(this->*slot);
+}
+
+template <class Bind>
+void SqliteStore::write(sqlite3_stmt* SqliteStore::*slot, Bind bind, std::string_view what, const std::string_view* key) {
+    errno = 0;
+    const int rc = run(slot, bind, what, key);
     // SQLite reports a write past the file-size limit as a plain I/O error; errno still tells.
     const bool sizeLimit = (rc & 0xff) == SQLITE_IOERR && errno == EFBIG;
-    sqlite3_reset(stmt);
+    sqlite3_reset(this->*slot);
     if (rc != SQLITE_DONE) fail(what, rc, key, sizeLimit ? " (the file size limit is reached)" : "");
 }
 
 int SqliteStore::getInt(std::string_view key) {
-    bindKey(getInt_, key);
-    const int rc = step(getInt_);
+    const int rc = run(&SqliteStore::getInt_, [&](sqlite3_stmt* s) { bindKey(s, key); }, "reading", &key);
+    sqlite3_stmt* stmt = getInt_;
     int value = 0;
     if (rc == SQLITE_ROW) {
         // The file may come from anywhere; a value beyond 32 bits reads like an absent key.
-        const sqlite3_int64 stored = sqlite3_column_int64(getInt_, 0);
+        const sqlite3_int64 stored = sqlite3_column_int64(stmt, 0);
         if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max())
             value = static_cast<int>(stored);
         else
             report("'" + printable(key) + "' holds " + std::to_string(stored) + ", beyond a whole number's range; reading 0");
     } else if (rc != SQLITE_DONE)
         fail("reading", rc, &key);
-    sqlite3_reset(getInt_);  // ends the read transaction, which would otherwise pin the WAL
+    sqlite3_reset(stmt);  // ends the read transaction, which would otherwise pin the WAL
     return value;
 }
 
 float SqliteStore::getReal(std::string_view key) {
-    bindKey(getReal_, key);
-    const int rc = step(getReal_);
+    const int rc = run(&SqliteStore::getReal_, [&](sqlite3_stmt* s) { bindKey(s, key); }, "reading", &key);
+    sqlite3_stmt* stmt = getReal_;
     float value = 0;
     if (rc == SQLITE_ROW) {
-        const double stored = sqlite3_column_double(getReal_, 0);
-        if (sqlite3_column_type(getReal_, 0) == SQLITE_NULL)
+        const double stored = sqlite3_column_double(stmt, 0);
+        if (sqlite3_column_type(stmt, 0) == SQLITE_NULL)
             value = std::numeric_limits<float>::quiet_NaN();
         else if (std::isinf(stored) || std::fabs(stored) <= std::numeric_limits<float>::max())
             value = static_cast<float>(stored);
@@ -558,51 +718,54 @@ float SqliteStore::getReal(std::string_view key) {
             report("'" + printable(key) + "' holds " + std::to_string(stored) + ", beyond a real's range; reading 0");
     } else if (rc != SQLITE_DONE)
         fail("reading", rc, &key);
-    sqlite3_reset(getReal_);
+    sqlite3_reset(stmt);
     return value;
 }
 
 void SqliteStore::setInt(std::string_view key, int value) {
-    bindKey(setInt_, key);
-    sqlite3_bind_int(setInt_, 2, value);
-    write(setInt_, "writing", &key);
+    write(&SqliteStore::setInt_, [&](sqlite3_stmt* s) {
+        bindKey(s, key);
+        sqlite3_bind_int(s, 2, value);
+    }, "writing", &key);
 }
 
 void SqliteStore::setReal(std::string_view key, float value) {
-    bindKey(setReal_, key);
-    if (std::isnan(value))
-        sqlite3_bind_null(setReal_, 2);
-    else
-        sqlite3_bind_double(setReal_, 2, value);
-    write(setReal_, "writing", &key);
+    write(&SqliteStore::setReal_, [&](sqlite3_stmt* s) {
+        bindKey(s, key);
+        if (std::isnan(value))
+            sqlite3_bind_null(s, 2);
+        else
+            sqlite3_bind_double(s, 2, value);
+    }, "writing", &key);
 }
 
 bool SqliteStore::getBytes(std::string_view key, std::vector<std::uint8_t>& out) {
     out.clear();
-    bindKey(getBytes_, key);
-    const int rc = step(getBytes_);
+    const int rc = run(&SqliteStore::getBytes_, [&](sqlite3_stmt* s) { bindKey(s, key); }, "reading", &key);
+    sqlite3_stmt* stmt = getBytes_;
     bool found = false;
-    if (rc == SQLITE_ROW && sqlite3_column_type(getBytes_, 0) == SQLITE_BLOB) {
-        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(getBytes_, 0));
-        const int n = sqlite3_column_bytes(getBytes_, 0);
+    if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_BLOB) {
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, 0));
+        const int n = sqlite3_column_bytes(stmt, 0);
         if (data && n > 0) out.assign(data, data + n);
         found = true;
     } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         fail("reading", rc, &key);
     }
-    sqlite3_reset(getBytes_);
+    sqlite3_reset(stmt);
     return found;
 }
 
 void SqliteStore::setBytes(std::string_view key, std::span<const std::uint8_t> bytes) {
-    bindKey(setBytes_, key);
-    // A zero-length blob still needs a non-null pointer to be a blob rather than NULL.
-    static const std::uint8_t kNone = 0;
-    sqlite3_bind_blob64(setBytes_, 2, bytes.empty() ? &kNone : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
-    write(setBytes_, "writing", &key);
+    write(&SqliteStore::setBytes_, [&](sqlite3_stmt* s) {
+        bindKey(s, key);
+        // A zero-length blob still needs a non-null pointer to be a blob rather than NULL.
+        static const std::uint8_t kNone = 0;
+        sqlite3_bind_blob64(s, 2, bytes.empty() ? &kNone : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    }, "writing", &key);
 }
 
-void SqliteStore::deleteAll() { write(deleteAll_, "deleting all keys", nullptr); }
+void SqliteStore::deleteAll() { write(&SqliteStore::deleteAll_, [](sqlite3_stmt*) {}, "deleting all keys", nullptr); }
 
 void SqliteStore::checkpoint() {
     failureLines_ = 0;
