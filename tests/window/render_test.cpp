@@ -331,6 +331,37 @@ TEST_F(RenderTest, TheSunCastsShadowsFromTheFirstQualityLevelThatHasThem) {
     }
 }
 
+// Concrete slabs beside plain ground of the same colour and shape, from above, inside the sun's
+// shadow map: each is drawn by the program its range needs, at every quality level.
+const char* kSlabs = R"({"objects":[
+  {"name":"Camara","position":[0,30,0],"rotation":[90,0,0],"components":[{"type":"Camera","fieldOfView":60}]},
+  {"name":"Losas","position":[-10,0,0],"components":[{"type":"MeshRenderer","shape":"Plane","size":[20,1,40],
+    "color":"#b0b0b0","castShadows":false,"pattern":"Concrete"}]},
+  {"name":"Liso","position":[10,0,0],"components":[{"type":"MeshRenderer","shape":"Plane","size":[20,1,40],
+    "color":"#b0b0b0","castShadows":false}]}
+]})";
+
+TEST_F(RenderTest, PatternedSurfacesKeepTheirPatternBesidePlainOnes) {
+    loadJson(kSlabs);
+    // The brightness range along a line across one half, away from the seam between them.
+    auto spread = [&](float fromX, float toX) {
+        float lo = 1, hi = 0;
+        for (float z = -12; z <= 12; z += 0.1f) {
+            Vec2 p = project(at("Camara"), Vec3{fromX + (toX - fromX) * (z + 12) / 24, 0, z}, width(), height());
+            float b = brightness(pixel(p));
+            lo = std::min(lo, b), hi = std::max(hi, b);
+        }
+        return hi - lo;
+    };
+    for (int level = 0; level < platform().app().qualityLevelCount(); ++level) {
+        SCOPED_TRACE(level);
+        platform().app().setQualityLevel(level, false);
+        render(1);
+        EXPECT_GT(spread(-16, -4), 0.08f) << "the slabs' joints";
+        EXPECT_LT(spread(4, 16), 0.02f) << "plain ground";
+    }
+}
+
 TEST_F(RenderTest, QualityLevelsFollowTheTable) {
     SceneRenderer& r = platform().renderer();
     for (int level = 0; level < kQualityLevelCount; ++level) {

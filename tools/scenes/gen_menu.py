@@ -330,7 +330,9 @@ def interface(buttons):
 def world():
     """The garage's turntable in an open yard, under the menu camera's view."""
     return obj("Mundo", children=[
-        obj("Suelo", [{"type": "MeshRenderer", "shape": "Plane", "size": [120, 1, 120], "color": "#8d99ae"}]),
+        # Nothing stands below the ground for it to shade: kept out of the sun's shadow map.
+        obj("Suelo", [{"type": "MeshRenderer", "shape": "Plane", "size": [120, 1, 120], "color": "#8d99ae",
+                       "castShadows": False}]),
         obj("Anillo", [{"type": "MeshRenderer", "shape": "Cylinder", "size": [15, 0.1, 15], "color": "#e9c46a"}],
             position=[0, 0.02, 0]),
         obj("Plataforma", [{"type": "MeshRenderer", "shape": "Cylinder", "size": [14, 0.2, 14], "color": "#495867"},

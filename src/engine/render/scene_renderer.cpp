@@ -57,13 +57,17 @@ Color SceneRenderer::zenithColor(Color c) {
 Color SceneRenderer::horizonColor(Color c) { return lerp(c, Color{1, 1, 1, 1}, 0.42f); }
 
 bool SceneRenderer::init(std::string& error) {
-    const char* modes[2] = {"#define SHADOWS 0\n", "#define SHADOWS 1\n"};
-    for (int m = 0; m < 2; ++m) {
-        if (!meshPrograms_[std::size_t(m)].build("mesh", kMeshVertexShader, kMeshFragmentShader, error, modes[m]))
-            return false;
-        meshPrograms_[std::size_t(m)].use();
-        glUniform1i(meshPrograms_[std::size_t(m)].uniform("uShadowMap"), 0);
-    }
+    // A software rasteriser runs both sides of a branch for every pixel, so work a range cannot
+    // need is left out of its program rather than skipped at run time.
+    const char* modes[2][2] = {{"#define SHADOWS 0\n#define PATTERNS 0\n", "#define SHADOWS 0\n#define PATTERNS 1\n"},
+                               {"#define SHADOWS 1\n#define PATTERNS 0\n", "#define SHADOWS 1\n#define PATTERNS 1\n"}};
+    for (std::size_t sh = 0; sh < 2; ++sh)
+        for (std::size_t pa = 0; pa < 2; ++pa) {
+            GlProgram& m = meshPrograms_[sh][pa];
+            if (!m.build("mesh", kMeshVertexShader, kMeshFragmentShader, error, modes[sh][pa])) return false;
+            m.use();
+            glUniform1i(m.uniform("uShadowMap"), 0);
+        }
     if (!shadowProgram_.build("shadow", kShadowVertexShader, kShadowFragmentShader, error)) return false;
     if (!skyProgram_.build("sky", kSkyVertexShader, kSkyFragmentShader, error)) return false;
 
@@ -331,8 +335,12 @@ struct Frustum {
 
 }  // namespace
 
-void SceneRenderer::cullInto(const Mat4& viewProj, unsigned layerMask, bool castersOnly, ViewRanges& out) {
+void SceneRenderer::cullInto(const Mat4& viewProj, unsigned layerMask, bool castersOnly, ViewRanges& out,
+                             const Mat4* shadowed) {
     Frustum f(viewProj);
+    const Frustum sun(shadowed ? *shadowed : viewProj);
+    // Lookups start a little off the surface, along its normal.
+    const float reach = shadowSize_ ? 4.0f * kShadowRadius / float(shadowSize_) : 0.0f;
     for (int s = 0; s < kShapeSlots; ++s)
         for (int b = 0; b < kBucketCount; ++b) {
             Range& r = out[std::size_t(s)][std::size_t(b)];
@@ -342,6 +350,8 @@ void SceneRenderer::cullInto(const Mat4& viewProj, unsigned layerMask, bool cast
                 if ((it.layerBit & layerMask) && f.touches(it.centre, it.radius)) {
                     upload_.push_back(it.instance);
                     ++r.count;
+                    r.patterned |= it.instance.normal[7] > 0.5f;  // as the shader tells a pattern
+                    r.shadowed |= shadowed && sun.touches(it.centre, it.radius + reach);
                 }
         }
 }
@@ -445,30 +455,16 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
     glCullFace(GL_BACK);
     // Our meshes wind clockwise as seen: the world is left-handed.
     glFrontFace(GL_CW);
-    // A map seen from above gains little from shadows; the lookups are a software rasteriser's
-    // dearest work.
-    const GlProgram& mesh = meshPrograms_[shadowsThisFrame_ && !cam.orthographic ? 1 : 0];
-    mesh.use();
-    glUniformMatrix4fv(mesh.uniform("uViewProj"), 1, GL_FALSE, item.viewProj.data());
-    glUniformMatrix4fv(mesh.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
-    setVec3(mesh.uniform("uToSun"), toSun());
-    setVec3(mesh.uniform("uSunColor"), kSunColor);
-    setVec3(mesh.uniform("uSkyAmbient"), kSkyAmbient);
-    setVec3(mesh.uniform("uGroundAmbient"), kGroundAmbient);
-    setVec3(mesh.uniform("uCameraPos"), item.pose.position);
-    setColor3(mesh.uniform("uFogColor"), horizon);
-    // Fog belongs to the view across the land, not to a map seen from above.
-    const float fog = std::max(cam.fogDensity, 0.0f);
-    glUniform1f(mesh.uniform("uFogDensity2"), cam.orthographic ? 0.0f : fog * fog);
-    // Two filtered lookups soften shadow edges where the quality allows it.
-    glUniform1f(mesh.uniform("uShadowSoft"), kQualityLevels[quality_].softShadows && shadowSize_ ? 1.0f / float(shadowSize_) : 0.0f);
-    glUniform1f(mesh.uniform("uNormalOffset"), shadowSize_ ? 3.0f * kShadowRadius / float(shadowSize_) : 0.0f);
+    meshProgramsReady_ = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    for (int s = 0; s < kShapeSlots; ++s) {
-        drawRange(view[std::size_t(s)][kShadowCasting], s, false);
-        drawRange(view[std::size_t(s)][kNoShadow], s, false);
-    }
+    for (int s = 0; s < kShapeSlots; ++s)
+        for (Bucket b : {kShadowCasting, kNoShadow}) {
+            const Range& r = view[std::size_t(s)][b];
+            if (r.count == 0) continue;
+            meshProgramFor(r, item).use();
+            drawRange(r, s, false);
+        }
 
     if (sky) {
         // Last, so the depth test skips every pixel the scene already covers.
@@ -489,7 +485,6 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
         glBindVertexArray(vao_);
-        mesh.use();
     }
 
     bool anyTransparent = false;
@@ -498,10 +493,42 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        for (int s = 0; s < kShapeSlots; ++s) drawRange(view[std::size_t(s)][kTransparent], s, false);
+        for (int s = 0; s < kShapeSlots; ++s) {
+            const Range& r = view[std::size_t(s)][kTransparent];
+            if (r.count == 0) continue;
+            meshProgramFor(r, item).use();
+            drawRange(r, s, false);
+        }
         glDisable(GL_BLEND);
     }
     glDepthMask(GL_TRUE);
+}
+
+const GlProgram& SceneRenderer::meshProgramFor(const Range& r, const CameraItem& item) {
+    const Camera& cam = *item.camera;
+    // A map seen from above gains little from shadows; the lookups are a software rasteriser's
+    // dearest work.
+    const std::size_t sh = shadowsThisFrame_ && !cam.orthographic && r.shadowed ? 1 : 0, pa = r.patterned ? 1 : 0;
+    const GlProgram& mesh = meshPrograms_[sh][pa];
+    const unsigned bit = 1u << (sh * 2 + pa);
+    if (meshProgramsReady_ & bit) return mesh;
+    meshProgramsReady_ |= bit;
+    mesh.use();
+    glUniformMatrix4fv(mesh.uniform("uViewProj"), 1, GL_FALSE, item.viewProj.data());
+    glUniformMatrix4fv(mesh.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
+    setVec3(mesh.uniform("uToSun"), toSun());
+    setVec3(mesh.uniform("uSunColor"), kSunColor);
+    setVec3(mesh.uniform("uSkyAmbient"), kSkyAmbient);
+    setVec3(mesh.uniform("uGroundAmbient"), kGroundAmbient);
+    setVec3(mesh.uniform("uCameraPos"), item.pose.position);
+    setColor3(mesh.uniform("uFogColor"), horizonColor(cam.clearColor));
+    // Fog belongs to the view across the land, not to a map seen from above.
+    const float fog = std::max(cam.fogDensity, 0.0f);
+    glUniform1f(mesh.uniform("uFogDensity2"), cam.orthographic ? 0.0f : fog * fog);
+    // Two filtered lookups soften shadow edges where the quality allows it.
+    glUniform1f(mesh.uniform("uShadowSoft"), kQualityLevels[quality_].softShadows && shadowSize_ ? 1.0f / float(shadowSize_) : 0.0f);
+    glUniform1f(mesh.uniform("uNormalOffset"), shadowSize_ ? 3.0f * kShadowRadius / float(shadowSize_) : 0.0f);
+    return mesh;
 }
 
 ScaledView SceneRenderer::draw(Scene* scene, float alpha, int width, int height, bool leaveScaled) {
@@ -546,7 +573,8 @@ ScaledView SceneRenderer::draw(Scene* scene, float alpha, int width, int height,
             }
     if (shadowsThisFrame_) cullInto(lightViewProj_, shadowMask, true, views_[0]);
     for (std::size_t i = 0; i < cameras_.size(); ++i)
-        cullInto(cameras_[i].viewProj, unsigned(cameras_[i].camera->layerMask), false, views_[i + 1]);
+        cullInto(cameras_[i].viewProj, unsigned(cameras_[i].camera->layerMask), false, views_[i + 1],
+                 shadowsThisFrame_ ? &lightViewProj_ : nullptr);
 
     glBindVertexArray(vao_);
     upload();

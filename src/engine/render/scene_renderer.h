@@ -100,6 +100,9 @@ private:
     };
     struct Range {
         int first = 0, count = 0;
+        // Whether any of its items can fall in the sun's shadow map, or carries a surface pattern:
+        // a range with neither is drawn by a program without that work.
+        bool shadowed = false, patterned = false;
     };
     // What one view (the sun's shadow pass, or a camera) draws: a range of the frame's instance
     // buffer per shape and bucket, of the items inside its frustum.
@@ -115,18 +118,24 @@ private:
     void addClouds(Vec3 around);
     bool placeCamera(CameraItem& c, int width, int height);
     void computeShadowView(const CameraItem& focus);
-    void cullInto(const Mat4& viewProj, unsigned layerMask, bool castersOnly, ViewRanges& out);
+    // `shadowed`: the sun's view, for a camera's ranges to tell whether shadows can reach them.
+    void cullInto(const Mat4& viewProj, unsigned layerMask, bool castersOnly, ViewRanges& out,
+                  const Mat4* shadowed = nullptr);
     void upload();
     void renderShadows(const ViewRanges& view);
     void renderCamera(const CameraItem& c, const ViewRanges& view);
+    // The mesh program for a range of a camera's view, its uniforms set for that camera.
+    const GlProgram& meshProgramFor(const Range& r, const CameraItem& c);
     void drawRange(const Range& r, int shape, bool shadowPass);
     // `windowSized`: the views are as large as the window, so without multisampling they need no target.
     void ensureTargets(int width, int height, int samples, bool windowSized);
     void releaseTargets();
     void releaseShadowMap();
 
-    // The lit mesh program without and with shadows.
-    std::array<GlProgram, 2> meshPrograms_;
+    // The lit mesh program, by shadows (without, with) and surface patterns (without, with);
+    // the bits of `meshProgramsReady_` say which have this camera's uniforms.
+    std::array<std::array<GlProgram, 2>, 2> meshPrograms_;
+    unsigned meshProgramsReady_ = 0;
     GlProgram shadowProgram_, skyProgram_;
     GLuint vao_ = 0, skyVao_ = 0, meshVbo_ = 0;
     StreamBuffer instances_;

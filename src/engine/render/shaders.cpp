@@ -126,7 +126,9 @@ void main() {
 #else
     lit += vSunLit;
 #endif
+#if PATTERNS
     if (vPattern > 0.5) lit *= surface(vPattern, vWorld.xz);
+#endif
     // Fog grows with the square of the distance; x / (1 + x) is a cheap stand-in for 1 - exp(-x).
     vec3 v = vWorld - uCameraPos;
     float x = dot(v, v) * uFogDensity2 * vFog;
