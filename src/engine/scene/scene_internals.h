@@ -19,6 +19,7 @@ struct SequenceEntry {
 
 struct SceneInternals {
     const Registry* registry = nullptr;  // for run-time copies
+    std::vector<Component*> firstUpdateList;  // kHookUpdateFirst: ahead of updateList every frame
     std::vector<Component*> updateList;
     std::vector<Component*> fixedList;
     std::vector<Component*> pendingStarts;
