@@ -33,13 +33,18 @@ EncuadreVista::Encuadre EncuadreVista::encuadrar(Vec3 camion, Vec3 zona, float c
     const Vec3 lados[4] = {{m, 0, 0}, {-m, 0, 0}, {0, 0, m}, {0, 0, -m}};
     // The nearest distance back along the view at which both points and their margins are in the
     // picture: the ground seen at a slant is foreshortened, so a bounding circle would waste it.
+    // In view space a point seen from `d` back is its offset from the centre plus d times the view
+    // direction, so the rotations are done once, not once per trial distance.
+    const Vec3 atras = inv * mira;
+    Vec3 puntos[8];
+    int k = 0;
+    for (Vec3 p : {camion, zona})
+        for (Vec3 l : lados) puntos[k++] = inv * (Vec3{p.x, 0, p.z} + l - centro);
     auto cabe = [&](float d) {
-        const Vec3 desde = centro - mira * d;
-        for (Vec3 p : {camion, zona})
-            for (Vec3 l : lados) {
-                Vec3 v = inv * (Vec3{p.x, 0, p.z} + l - desde);
-                if (v.z <= 0.1f || std::fabs(v.x) > tanH * v.z || std::fabs(v.y) > tanV * v.z) return false;
-            }
+        for (const Vec3& q : puntos) {
+            const Vec3 v = q + atras * d;
+            if (v.z <= 0.1f || std::fabs(v.x) > tanH * v.z || std::fabs(v.y) > tanV * v.z) return false;
+        }
         return true;
     };
     float cerca = 1, lejos = 2000;

@@ -60,17 +60,21 @@ void ValoracionNivel::contar(const RigidBody& cuerpo, double ahora) {
 void ValoracionNivel::fixedUpdate() {
     // Only while the level runs: the finish freezes the count the result window shows.
     if (valorado_ || (parqueo_ && !parqueo_->enabled())) return;
-    GameObject* camion = scene().findWithTag("Player");
-    const RigidBody* cuerpo = camion ? camion->getComponent<RigidBody>() : nullptr;
-    if (!cuerpo) return;
+    // The truck, its body and its hitch stay what they were until the scene's tree changes.
+    if (scene().treeVersion() != arbolVisto_) {
+        arbolVisto_ = scene().treeVersion();
+        GameObject* camion = scene().findWithTag("Player");
+        cuerpo_ = camion ? camion->getComponent<RigidBody>() : nullptr;
+        std::vector<Enganche*> enganches;
+        if (camion) camion->getComponentsInChildren(enganches, false);
+        enganche_ = enganches.empty() ? nullptr : enganches.front();
+    }
+    if (!cuerpo_) return;
     const int antes = toques;
     const double ahora = services().time.time();
-    contar(*cuerpo, ahora);
-    std::vector<Enganche*> enganches;
-    camion->getComponentsInChildren(enganches, false);
-    const Enganche* enganche = enganches.empty() ? nullptr : enganches.front();
-    if (enganche && enganche->enganchado && enganche->_Remolque)
-        if (const RigidBody* r = enganche->_Remolque->getComponent<RigidBody>()) contar(*r, ahora);
+    contar(*cuerpo_, ahora);
+    if (enganche_ && enganche_->enganchado && enganche_->_Remolque)
+        if (const RigidBody* r = enganche_->_Remolque->getComponent<RigidBody>()) contar(*r, ahora);
     std::erase_if(tocando_, [ahora](const Contacto& t) { return ahora - t.ultimo > kRebote; });
     if (toques != antes) mostrarToques();
 }

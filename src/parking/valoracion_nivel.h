@@ -5,12 +5,14 @@
 // itself never count. When the level is
 // completed the run earns one star for parking, a second for parking without a touch and a third
 // for doing that within the level's target time; the best rating is kept per level.
+#include <cstdint>
 #include <vector>
 
 #include "platform/scene.h"
 #include "platform/widgets.h"
 
 class CargarNivel;
+class Enganche;
 class ControlParqueo;
 class Collider;
 class RigidBody;
@@ -43,6 +45,9 @@ private:
     void contar(const RigidBody& cuerpo, double ahora);
     void mostrarToques();
     ControlParqueo* parqueo_ = nullptr;
+    const RigidBody* cuerpo_ = nullptr;
+    const Enganche* enganche_ = nullptr;
+    std::uint64_t arbolVisto_ = ~std::uint64_t{0};
     std::vector<Contacto> tocando_;
     bool valorado_ = false;
 };

@@ -5,6 +5,7 @@
 // Component lifecycle: awake once after its scene (or template copy) is built; start once, the first
 // time it is enabled on an active object, before its first frame or physics-step hook; then, while
 // enabled on an active object, the hooks it overrides. Destroys take effect at the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -114,7 +115,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     // Path from the scene root ("Escenario/VentanaCarga"); prototypes start with their own name.
     std::string path() const;
 
@@ -273,6 +274,9 @@ public:
     GameObject* root(std::size_t i) const { return i < roots_.size() ? roots_[i].get() : nullptr; }
     // First active object with the tag, in scene order.
     GameObject* findWithTag(std::string_view tag) const;
+    // Changes whenever an object or component is added or removed, or an object is re-parented,
+    // re-tagged or switches activity: what a component found in the tree holds until then.
+    std::uint64_t treeVersion() const;
     // "A/B/C" from the roots; "#Tag/B" starts at the first active object with the tag.
     GameObject* find(std::string_view path) const;
     // Copies the original's subtree; references inside it are remapped into the copy.

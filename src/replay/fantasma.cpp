@@ -114,7 +114,7 @@ void Fantasma::preparar() {
     bool conRemolque = false;
     for (std::size_t i = 0; i < pista_.size() && !conRemolque; ++i) conRemolque = pista_[i].conRemolque;
     if (conRemolque) {
-        if (const GameObject* r = plantillaRemolque(camion >= 0 ? camion : -1)) copiar(*r, "FantasmaRemolque", remolque_, 0);
+        if (const GameObject* r = plantillaRemolque(camion)) copiar(*r, "FantasmaRemolque", remolque_, 0);
     }
     visible = true;
 }

@@ -40,6 +40,59 @@ TEST(Lookups, FindTheFirstActiveObjectWithATagInSceneOrder) {
     EXPECT_EQ(h.scene().findWithTag("Meta"), &h.at("R/W"));
 }
 
+// Answers are kept between changes, so each kind of change must show in the next answer and in
+// the tree's version; moving an object changes neither.
+TEST(Lookups, TagAnswersAndTreeVersionFollowEveryChangeOfTheTree) {
+    EngineHarness h{probes::registerAll};
+    h.load(R"({"objects":[
+        {"name": "R", "children": [
+            {"name": "X", "tag": "Meta", "shown": false},
+            {"name": "Y", "children": [{"name": "Z", "tag": "Meta"}]},
+            {"name": "W", "tag": "Meta"}]},
+        {"name": "S", "tag": "Meta"}]})");
+    Scene& s = h.scene();
+    GameObject& r = h.at("R");
+    GameObject& x = h.at("R/X");
+    GameObject& z = h.at("R/Y/Z");
+    GameObject& w = h.at("R/W");
+    GameObject& sObj = h.at("S");
+    EXPECT_EQ(s.findWithTag("Meta"), &z);
+    std::uint64_t version = s.treeVersion();
+    auto changed = [&] {
+        const bool moved = s.treeVersion() != version;
+        version = s.treeVersion();
+        return moved;
+    };
+    z.setPosition({3, 4, 5});
+    h.frames(1);
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(s.findWithTag("Meta"), &z);
+
+    z.setTag("Otro");
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(s.findWithTag("Meta"), &w);
+    EXPECT_EQ(s.findWithTag("Otro"), &z);
+    x.setShown(true);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(s.findWithTag("Meta"), &x);
+    x.setParent(nullptr);  // now the last root
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(s.findWithTag("Meta"), &w);
+    w.destroy();
+    EXPECT_EQ(s.findWithTag("Meta"), &w) << "a destroyed object stays until the frame ends";
+    h.frames(1);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(s.findWithTag("Meta"), &sObj);
+    s.createObject("N", &r)->setTag("Meta");
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(s.findWithTag("Meta"), &h.at("R/N"));
+    h.at("R/Y").setShown(false);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(s.findWithTag("Otro"), nullptr);
+    h.at("R/N").add<Probe>();
+    EXPECT_TRUE(changed()) << "a new component";
+}
+
 TEST(Lookups, FindComponentsOnTheObjectItsAncestorsAndItsDescendants) {
     EngineHarness h{probes::registerAll};
     h.load(R"({"objects":[

@@ -24,10 +24,27 @@ const char* kEscena = R"({"objects":[
   {"template":"camiones/camion1","name":"Jugador","position":[30,0,0]}
 ]})";
 
+// The same, on a level whose trailer spot offers each truck the trailer its hitch takes.
+const char* kEscenaRemolque = R"({"objects":[
+  {"name":"Escenario","components":[
+    {"type":"GeneraCamion","enabled":false,"Vehiculo":[{"template":"camiones/camion0"},{"template":"camiones/camion3"}]},
+    {"type":"Fantasma"}]},
+  {"template":"camiones/camion1","name":"Jugador","position":[30,0,0]},
+  {"name":"PuntoRemolque","position":[30,0,-20],"components":[
+    {"type":"GeneraRemolque","Remolque":[{"template":"remolques/remolque0"},{"template":"remolques/remolque1"}]}]}
+]})";
+
+void expectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+    EXPECT_NEAR(a.z, b.z, 1e-3f);
+}
+
 class FantasmaTest : public GameFixture {
 protected:
-    // A run of truck `vehiculo` of level 0: 2 s at kVelocidad, steering held at kVolante from 0.2 s.
-    void guardarRun(int vehiculo) {
+    // A run of truck `vehiculo` of level 0: 2 s at kVelocidad, steering held at kVolante from 0.2 s;
+    // with `remolque`, a trailer 10 m behind is coupled from 1 s on.
+    void guardarRun(int vehiculo, bool remolque = false) {
         RegistroEntradas r;
         r.empezar(4096);
         PistaPoses pista;
@@ -36,9 +53,14 @@ protected:
             r.volante(k < 10 ? 0.0f : kVolante);
             r.cerrarCuadro(0.02f);
         }
-        for (int i = 0; i <= 20; ++i)
-            pista.anadir(i * PistaPoses::kIntervalo, {0, 0, kVelocidad * i * PistaPoses::kIntervalo}, Quat::identity(),
-                         nullptr, nullptr);
+        for (int i = 0; i <= 20; ++i) {
+            const float z = kVelocidad * float(i) * PistaPoses::kIntervalo;
+            const Vec3 detras{0, 0, z - 10};
+            const Quat recto = Quat::identity();
+            const bool enganchado = remolque && i >= 10;
+            pista.anadir(i * PistaPoses::kIntervalo, {0, 0, z}, recto, enganchado ? &detras : nullptr,
+                         enganchado ? &recto : nullptr);
+        }
         FichaRecorrido f;
         f.build = std::string(buildId());
         f.nivel = 0;
@@ -93,6 +115,28 @@ TEST_F(FantasmaTest, DrivesTheRecordedTruckRollingAndSteeringItsWheels) {
     const float parada = giro("ModeloRueda2").vuelta;
     step(5);
     EXPECT_NEAR(giro("ModeloRueda2").vuelta, parada, 1e-3f);
+}
+
+TEST_F(FantasmaTest, TowsTheTrailerTheRecordedTruckMeetsOnceTheRunCoupledIt) {
+    guardarRun(1, true);
+    load(kEscenaRemolque, "Escenario");
+    step();
+    ASSERT_TRUE(fantasma().visible);
+    ASSERT_NE(scene().find("FantasmaRemolque"), nullptr);
+    EXPECT_EQ(scene().find("FantasmaRemolque/Lanza"), nullptr) << "the tractor's semi-trailer, not the drawbar one";
+    EXPECT_NE(scene().find("Remolque0/Lanza"), nullptr) << "while the player meets the drawbar trailer";
+    EXPECT_FALSE(at("FantasmaRemolque").shown()) << "not coupled yet";
+    step(50);  // 1.02 s
+    ASSERT_TRUE(at("FantasmaRemolque").shown());
+    const float z0 = at("FantasmaRemolque").position().z;
+    expectNear(at("FantasmaRemolque").position(), {0, 0, at("FantasmaCamion").position().z - 10});
+    const Quat r0 = at("FantasmaRemolque/ModeloRueda0").localRotation();
+    step(5);
+    const float rodado = at("FantasmaRemolque").position().z - z0;
+    ASSERT_NEAR(rodado, 0.5f, 1e-3f);
+    const Quat r1 = at("FantasmaRemolque/ModeloRueda0").localRotation();
+    // 0.5 m on a 0.5 m wheel: one radian more about the axle.
+    EXPECT_NEAR(std::fabs(dot(r0, r1)), std::cos(0.5f), 1e-3f);
 }
 
 TEST_F(FantasmaTest, ATruckOutsideTheCatalogueFallsBackToThePlayersTruckWithALogLine) {

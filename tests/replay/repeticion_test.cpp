@@ -64,7 +64,10 @@ TEST_F(PrepararRepeticionTest, RefusesWhatCannotReplayAndChangesNothing) {
 
 TEST_F(PrepararRepeticionTest, AGoodRunBorrowsItsSettingsAndLoadsTheDrivingScene) {
     prefs().setBytes("recorrido3", recorrido(std::string(buildId()), 3));
+    // Asked for from a paused level: the new scene has no pause menu to resume from, so it runs.
+    engine().time().setTimeScale(0);
     ASSERT_TRUE(preparar(3)) << ultimaLinea();
+    EXPECT_EQ(engine().time().timeScale(), 1);
     EXPECT_EQ(prefs().getInt("nivelActual"), 3);
     EXPECT_EQ(prefs().getInt("control"), 0);
     // The first frame of the loaded scene runs with the recorded delta, whatever this frame's is.

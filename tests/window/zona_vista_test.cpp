@@ -97,12 +97,14 @@ TEST_F(ZonaVista, MinimapMarkersStayOutOfTheMainView) {
     // Through the chase camera too, the view that flies over the zone marker's guide.
     Png overview = shot("overview");
     ASSERT_TRUE(overview.ok()) << sim.errors();
-    for (const char* guide : {"Guias/Zona", "Guias/Camion"}) {
+    for (const char* guide : {"Guias/Zona", "Guias/ZonaBorde", "Guias/Camion"}) {
         SCOPED_TRACE(guide);
         EXPECT_EQ(inMainView(footprint(guide, overview)), 0);
     }
-    // The truck's marker is drawn, where it belongs.
+    // The truck's marker is drawn, where it belongs, and so is the arrow on the map's edge that
+    // points at the zone some 50 m off.
     EXPECT_GT(long(footprint("Guias/Camion", overview).size()), 10) << "not in the minimap either";
+    EXPECT_GT(long(footprint("Guias/ZonaBorde", overview).size()), 5) << "no edge arrow in the minimap";
     sim.send({{"press", "Interfaz/VentanaMando/Camara"}});
     sim.send({{"release", "Interfaz/VentanaMando/Camara"}});
     sim.send({{"seconds", 1}});

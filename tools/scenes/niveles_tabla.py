@@ -72,7 +72,8 @@ def bahia_abierta(p, pared):
 
 
 def entre_coches(p, pared):
-    """A bay between parked cars, with a row of props closing its head."""
+    """A bay between parked cars, with a row of props closing its head; a later start faces away
+    from it."""
     zx, zz = 0, 14
     hueco = p["hueco"]  # clear width between the cars on either side
     props = []
@@ -81,9 +82,16 @@ def entre_coches(p, pared):
         props += coche(-hueco / 2 - 0.95, z) + coche(hueco / 2 + 0.95, z)
     props += fila(pared, -14, zz + 9, 14, zz + 9)
     sx = p["salida"]
-    return {"salida": (sx, -38, p.get("rumbo", 0)), "zona": (zx, zz, 0), "ancla": "centro", "props": props,
+    salida, ruta = (sx, -38, 0), [("D", [(sx, -26), (sx * 0.35, -10), (0, -2), "Z"])]
+    if p.get("de_espaldas"):
+        # Facing away from the bay: a wide loop round towards the middle first.
+        giro = 1 if sx < 0 else -1
+        salida = (sx, -34, 180)
+        ruta = [("D", [(sx, -40), (sx + giro * 4, -47), (sx + giro * 11, -48), (sx + giro * 15, -42),
+                       (sx + giro * 15, -32), (0, -2), "Z"])]
+    return {"salida": salida, "zona": (zx, zz, 0), "ancla": "centro", "props": props,
             "cruce": [(-34, -22), (30, -22), (35, -18), (35, -14), (30, -10), (-34, -10), (-39, -14), (-39, -18)],
-            "ruta": [("D", [(sx, -26), (sx * 0.35, -10), (0, -2), "Z"])]}
+            "ruta": ruta}
 
 
 def muelle(p, pared):
@@ -189,33 +197,42 @@ def enganche(p, pared):
 
 
 def remolque_curvas(p, pared):
-    """Couple, then tow the trailer through a lane with one or two turns into a bay."""
+    """Couple, then tow the trailer up a lane and round a turn into a bay past its end; with two
+    turns the lane bends on round a second corner and back down to a bay inside it."""
     tx, tz = -30, -26
     w = p["ancho"]
     h = w / 2 + 1.3
     props = fila(pared, -30 - h, 6, -30 - h, 30 + h) + fila(pared, -30 + h, 6, -30 + h, 30 - h)
-    props += fila(pared, -30 - h, 30 + h, 10, 30 + h) + fila(pared, -30 + h, 30 - h, 10, 30 - h)
     ruta = [(-30, 12), (-30, 22), (-27, 28), (-20, 30), (-6, 30)]
     if p["giros"] == 2:
-        props += fila(pared, 10 + h * 0, 30 - h, 10 + h * 0, 0)
-        zona = (26, 30, 90)
-        ruta += [(6, 30), "Z"]
+        # Lane C south along x = 20, its bay well down it: the rig comes out of the second turn
+        # straight before it reaches the bay.
+        props += fila(pared, -30 - h, 30 + h, 20 + h, 30 + h) + fila(pared, -30 + h, 30 - h, 20 - h, 30 - h)
+        props += fila(pared, 20 + h, 30 + h, 20 + h, -24) + fila(pared, 20 - h, 30 - h, 20 - h, -24)
+        zona = (20, -11, 180)
+        # Out of the second turn first: the rig then lines up down the lane with the bay ahead.
+        tramos = [("D", ruta + [(6, 30), (13, 29), (18, 25.5), (20, 18), (20, 12)]), ("D", ["Z"], 10)]
     else:
+        props += fila(pared, -30 - h, 30 + h, 10, 30 + h) + fila(pared, -30 + h, 30 - h, 10, 30 - h)
         zona = (26, 30, 90)
-        ruta += [(6, 30), "Z"]
+        tramos = [("D", ruta + [(6, 30), "Z"])]
     return {"salida": (-40, -44, 0), "zona": zona, "ancla": "centro", "props": props,
             "cruce": [(-56, -6), (-8, -6), (-4, -3), (-4, 1), (-8, 4), (-56, 4), (-60, 1), (-60, -3)],
             "remolque": (tx, tz, 0),
-            "ruta": [("D", [(-40, -32), (-39, -20), (-34, -12), (-30, -6), (-30, 0)]), ("A",), ("D", ruta)]}
+            "ruta": [("D", [(-40, -32), (-39, -20), (-34, -12), (-30, -6), (-30, 0)]), ("A",)] + tramos}
 
 
 def remolque_muelle(p, pared):
-    """Couple, pull forward off the trailer's line, then reverse the rig straight into a dock."""
+    """Couple, pull forward off the trailer's line, then reverse the rig straight into a dock; the
+    last one has cars parked on past its sides."""
     ancho = p["ancho"]
     dx, dz = -8, -30  # the dock's back wall
     props = muro(dx - ancho / 2 - 1, dz - 0.7, dx + ancho / 2 + 1, dz - 0.7)
     for s in (-1, 1):
         props += fila(pared, dx + s * (ancho / 2 + 1.3), dz, dx + s * (ancho / 2 + 1.3), dz + p["fondo"])
+        if p.get("vecinos"):
+            # Cars parked on past the dock's sides: the straight run back is longer and as narrow.
+            props += coche(dx + s * (ancho / 2 + 1.2), dz + p["fondo"] + 3.2, 0)
     tx, tz = 10, -24
     return {"salida": (2, -44, 0), "zona": (dx, dz, 0), "ancla": "fondo", "props": props,
             "cruce": [(-30, 6), (20, 6), (25, 10), (25, 14), (20, 18), (-30, 18), (-35, 14), (-35, 10)],
@@ -328,7 +345,7 @@ NIVELES = [
     # Map 1, the logistics yard: racks, tighter bays, cars crossing; its own skill is backing into
     # a car park's bay.
     N("bahia_abierta", "media", 1.0, 40, giro=90, salida=14, zona=(-6, 12), hito=(-20, -4), contra_muro=True),
-    N("entre_coches", "media", 1.0, 30, giro=180, salida=-12, hueco=5.0, coches=2),
+    N("entre_coches", "media", 1.0, 40, giro=180, salida=-12, hueco=5.0, coches=2, de_espaldas=True),
     N("atras_coches", "facil", 1.5, 60, giro=-90, hueco=5.6, coches=2),
     N("paralelo", "media", 1.5, 55, espejo=True, giro=170, hueco=20, marcha_atras=True, salida=(-20, 20)),
     N("slalom", "media", 1.5, 50, giro=90, paso=16.5, puertas=4, hueco=6.5),
@@ -338,7 +355,7 @@ NIVELES = [
     N("muelle", "media", 2.0, 60, giro=180, ancho=5.4, fondo=9, vecinos=True, cruce=True),
     N("atras_coches", "media", 1.5, 60, espejo=True, giro=-90, hueco=4.8, coches=2, fondo=2, enfrente=-5),
     N("remolque_muelle", "media", 4.0, 145, espejo=True, giro=180, ancho=6.0, fondo=10),
-    N("remolque_curvas", "media", 2.5, 95, giro=-90, ancho=10, giros=2),
+    N("remolque_curvas", "media", 3.0, 115, giro=-90, ancho=11, giros=2),
     # Map 2, the industrial estate: tight zones, narrow lanes, traffic; its own skill is turning
     # the rig round at the end of a dead-end lane.
     N("entre_coches", "dificil", 1.0, 30, giro=45, salida=16, hueco=4.6, coches=2, cruce=True),
@@ -348,11 +365,11 @@ NIVELES = [
     N("slalom", "dificil", 1.5, 50, giro=-90, espejo=True, cruce=True, paso=16, puertas=4, hueco=7.0),
     N("enganche", "dificil", 2.5, 80, giro=180, zx=8, angulo=-25, cruce=True),
     N("callejon", "media", 2.0, 65, giro=90, ancho=11, brazo=13),
-    N("remolque_curvas", "dificil", 2.5, 95, giro=180, ancho=9.5, giros=2),
+    N("remolque_curvas", "dificil", 3.0, 115, giro=180, ancho=10, giros=2),
     N("callejon", "dificil", 1.5, 62, giro=-90, espejo=True, ancho=10, brazo=12),
     N("remolque_muelle", "dificil", 4.0, 145, giro=90, ancho=5.8, fondo=11),
     N("slalom", "dificil", 1.5, 55, giro=180, paso=16, puertas=5, hueco=7.0),
-    N("remolque_muelle", "dificil", 4.0, 150, giro=-90, espejo=True, ancho=5.5, fondo=12),
+    N("remolque_muelle", "dificil", 4.0, 150, giro=-90, espejo=True, ancho=5.5, fondo=12, vecinos=True),
 ]
 
 

@@ -183,7 +183,8 @@ Body::Body(PhysicsWorld& world, BodyDesc desc)
       isKinematic_(!desc.isStatic && desc.isKinematic),
       canSleep_(desc.canSleep),
       mass_(desc.mass > 0 ? desc.mass : kFallbackMass),
-      com_(desc.isStatic ? Vec3{} : desc.centerOfMass) {
+      com_(desc.isStatic ? Vec3{} : desc.centerOfMass),
+      order_(world.nextBodyOrder_++) {
     bool haveMesh = false;
     children_.reserve(desc.colliders.size());
     for (ColliderDesc& c : desc.colliders) {
@@ -418,18 +419,22 @@ Vec3 Body::pointVelocity(Vec3 p) const {
     return toVec(rb_->getVelocityInLocalPoint(toBt(p) - rb_->getCenterOfMassPosition()));
 }
 
+void Body::notePendingForce() {
+    if (!hasPendingForce_) world_->pushed_.push_back(this);
+    hasPendingForce_ = true;
+}
 void Body::addForce(Vec3 f) {
     pendingForce_ += f;
-    hasPendingForce_ = true;
+    notePendingForce();
 }
 void Body::addForceAtPosition(Vec3 f, Vec3 p) {
     pendingForce_ += f;
     pendingTorque_ += toVec((toBt(p) - rb_->getCenterOfMassPosition()).cross(toBt(f)));
-    hasPendingForce_ = true;
+    notePendingForce();
 }
 void Body::addTorque(Vec3 t) {
     pendingTorque_ += t;
-    hasPendingForce_ = true;
+    notePendingForce();
 }
 
 bool Body::isSleeping() const { return !isStatic_ && rb_->getActivationState() == ISLAND_SLEEPING; }
@@ -619,12 +624,23 @@ void PhysicsWorld::destroyBody(Body* body) {
         for (Trigger::Inside& in : t->inside_)
             if (in.body == body) in.body = nullptr;
     }
+    forgetBody(body);
     auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b.get() == body; });
     if (it != bodies_.end()) bodies_.erase(it);
 }
 
+void PhysicsWorld::forgetBody(Body* body) {
+    std::erase(wheeled_, body);
+    std::erase(pushed_, body);
+    std::erase(busy_, body);
+}
+
 Wheel* PhysicsWorld::createWheel(Body& body, const WheelSettings& settings) {
     wheels_.push_back(std::unique_ptr<Wheel>(new Wheel(*this, body, settings)));
+    if (body.wheels_.empty()) {
+        auto later = [](const Body* a, const Body* b) { return a->order_ < b->order_; };
+        wheeled_.insert(std::upper_bound(wheeled_.begin(), wheeled_.end(), &body, later), &body);
+    }
     body.wheels_.push_back(wheels_.back().get());
     return wheels_.back().get();
 }
@@ -633,6 +649,7 @@ void PhysicsWorld::destroyWheel(Wheel* wheel) {
     if (!wheel) return;
     auto& list = wheel->body_->wheels_;
     list.erase(std::remove(list.begin(), list.end(), wheel), list.end());
+    if (list.empty()) std::erase(wheeled_, wheel->body_);
     auto it = std::find_if(wheels_.begin(), wheels_.end(), [&](auto& w) { return w.get() == wheel; });
     if (it != wheels_.end()) wheels_.erase(it);
 }
@@ -663,15 +680,17 @@ void PhysicsWorld::step(float dt) {
     float h = dt / static_cast<float>(n);
     stepSeconds_ = dt;
     strikes_.clear();
+    gatherBusyBodies();
     for (int i = 0; i < n; ++i) {
         substep(h);
         recordStrikes();
     }
-    for (auto& b : bodies_) {
+    for (Body* b : pushed_) {
         b->pendingForce_ = {};
         b->pendingTorque_ = {};
         b->hasPendingForce_ = false;
     }
+    pushed_.clear();
     // Triggers see where everything ended up, not where the last substep's collision pass saw it.
     // Every active bound is refreshed first: a broadphase pass over stale moving bodies would
     // shuffle them between the broadphase's trees, costing time and heap.
@@ -683,8 +702,15 @@ void PhysicsWorld::step(float dt) {
     ++steps_;
 }
 
+void PhysicsWorld::gatherBusyBodies() {
+    auto earlier = [](const Body* a, const Body* b) { return a->order_ < b->order_; };
+    std::sort(pushed_.begin(), pushed_.end(), earlier);
+    busy_.clear();
+    std::set_union(wheeled_.begin(), wheeled_.end(), pushed_.begin(), pushed_.end(), std::back_inserter(busy_), earlier);
+}
+
 void PhysicsWorld::substep(float h) {
-    for (auto& bp : bodies_) {
+    for (Body* bp : busy_) {
         Body& b = *bp;
         if (!b.enabled_) continue;
         if (b.hasPendingForce_ && !b.isStatic_ && !b.isKinematic_) {

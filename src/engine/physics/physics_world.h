@@ -206,9 +206,11 @@ private:
     std::uint32_t layerBits_ = 0;
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> rb_;
+    std::uint64_t order_;  // creation order, which is the order of the world's body list
     Vec3 pendingForce_;
     Vec3 pendingTorque_;
     bool hasPendingForce_ = false;
+    void notePendingForce();
     std::vector<Wheel*> wheels_;
     std::vector<Joint*> joints_;  // joints that reference this body either way
 };
@@ -366,6 +368,8 @@ private:
     bool toCastHit(const RawHit& raw, Vec3 from, Vec3 to, CastHit& hit) const;
     void substep(float h);
     void updateTriggers();
+    void gatherBusyBodies();
+    void forgetBody(Body* body);
 
     WorldConfig config_;
     std::unique_ptr<btDefaultCollisionConfiguration> collisionConfig_;
@@ -377,6 +381,12 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
     std::vector<std::unique_ptr<Body>> bodies_;
+    // Substeps only visit bodies with wheels or with forces to apply, in body-list order so forces
+    // add up in the same order as a walk over every body would: most bodies are static.
+    std::vector<Body*> wheeled_;  // bodies with at least one wheel, by creation order
+    std::vector<Body*> pushed_;   // bodies given a force since the last step
+    std::vector<Body*> busy_;     // both, by creation order, for the step under way
+    std::uint64_t nextBodyOrder_ = 0;
     std::vector<std::unique_ptr<Wheel>> wheels_;
     std::vector<std::unique_ptr<Joint>> joints_;
     std::vector<std::unique_ptr<Trigger>> triggers_;

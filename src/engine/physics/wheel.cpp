@@ -246,6 +246,7 @@ void Wheel::applyForces(float h, int groundedOnBody) {
     const float massY = effectiveMass(rb, rel, side) / share;
 
     const float planarSpeed = std::sqrt(vx * vx + vy * vy);
+    const float slipAngle = std::atan2(vy, slipDenominator);
     const bool braked = brakeTorque_ > 0 && brakeTorque_ >= std::fabs(motorTorque_);
     const bool wantsHold = motorTorque_ == 0 || braked;
     const float holdLimit = settings_.holdSpeed * (holding_ ? kHoldReleaseFactor : 1.0f);
@@ -287,8 +288,7 @@ void Wheel::applyForces(float h, int groundedOnBody) {
         const float slip = settings_.forwardFriction.implicitSlip(std::fabs(freeSlip), longitudinal * compliance, slipDenominator);
         const float slipSpeed = sign(freeSlip) * slip;
         fx = sign(freeSlip) * forceAt(slip);
-        const float alpha = std::atan2(vy, slipDenominator);
-        fy = -sign(alpha) * load * grip * settings_.sidewaysFriction.evaluate(alpha);
+        fy = -sign(slipAngle) * load * grip * settings_.sidewaysFriction.evaluate(slipAngle);
         intoEllipse(fx, fy, peakX, peakY);
         // The sideways force may cancel the sliding within one substep but not reverse it.
         const float maxY = std::fabs(vy) * massY / h;
@@ -302,7 +302,7 @@ void Wheel::applyForces(float h, int groundedOnBody) {
     hit_.forwardDir = toVec(forward);
     hit_.sidewaysDir = toVec(side);
     hit_.force = load;
-    hit_.sidewaysSlip = std::atan2(vy, slipDenominator);
+    hit_.sidewaysSlip = slipAngle;
 
     btVector3 force = n * load + forward * fx + side * fy;
     rb.applyForce(force, rel);

@@ -89,6 +89,12 @@ std::string GameObject::path() const {
     return parent_->path() + "/" + name_;
 }
 
+void GameObject::setTag(std::string t) {
+    if (t == tag_) return;
+    tag_ = std::move(t);
+    scene_->internals().treeChanged();
+}
+
 GameObject* GameObject::findChild(std::string_view n) const {
     for (auto& c : children_)
         if (c->name_ == n) return c.get();
@@ -110,6 +116,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
             break;
         }
     if (!self) return;
+    scene_->internals().treeChanged();
     parent_ = newParent;
     auto& to = newParent ? newParent->children_ : scene_->roots_;
     if (!newParent) prototype_ = false;
@@ -128,6 +135,7 @@ void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && shown_ && !prototype_ && !destroyed_;
     if (now != active_) {
         active_ = now;
+        scene_->internals().treeChanged();
         refreshLive();
     }
     for (auto& c : children_) c->refreshActive(active_);
@@ -207,6 +215,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const TypeInfo& type
     raw->hooks_ = hooks;
     components_.push_back(std::move(c));
     SceneInternals& in = scene_->internals();
+    in.treeChanged();
     if (hooks & kHookUpdate) (hooks & kHookUpdateFirst ? in.firstUpdateList : in.updateList).push_back(raw);
     if (hooks & kHookFixedUpdate) in.fixedList.push_back(raw);
     in.pendingAwake.push_back(raw);
@@ -258,6 +267,7 @@ Scene::Scene(std::string name, Services& services)
 Scene::~Scene() { clear(); }
 
 GameObject* Scene::createObject(std::string n, GameObject* parent) {
+    impl_->treeChanged();
     auto o = std::make_unique<GameObject>(*this, std::move(n));
     GameObject* raw = o.get();
     raw->parent_ = parent;
@@ -290,10 +300,19 @@ static GameObject* findTagIn(GameObject* o, std::string_view tag) {
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
+    // Components ask for the same few tags every step; walking the whole tree each time was a
+    // large share of a headless frame.
+    auto& lookups = impl_->tagLookups;
+    for (const TagLookup& l : lookups)
+        if (l.tag == tag) return l.found;
+    GameObject* found = nullptr;
     for (auto& r : roots_)
-        if (GameObject* f = findTagIn(r.get(), tag)) return f;
-    return nullptr;
+        if ((found = findTagIn(r.get(), tag))) break;
+    lookups.push_back({std::string(tag), found});
+    return found;
 }
+
+std::uint64_t Scene::treeVersion() const { return impl_->treeVersion; }
 
 GameObject* Scene::find(std::string_view path) const {
     GameObject* cur = nullptr;
@@ -435,6 +454,7 @@ void Scene::flushDestroys() {
     while (!in.pendingDestroy.empty()) {
         std::vector<GameObject*> batch;
         batch.swap(in.pendingDestroy);
+        in.treeChanged();
         // An object whose ancestor goes too is removed with the ancestor's subtree.
         std::erase_if(batch, [](GameObject* o) { return ancestorDestroyed(o); });
         in.scratchObjects.clear();

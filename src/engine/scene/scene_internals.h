@@ -1,5 +1,6 @@
 #pragma once
 // The bookkeeping behind a Scene: hook lists, pending starts, sequences and destroys.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,20 @@ struct SequenceEntry {
     bool dead = false;
 };
 
+// Answers of findWithTag, kept until a tag, an object's activity or the tree itself changes.
+struct TagLookup {
+    std::string tag;
+    GameObject* found = nullptr;
+};
+
 struct SceneInternals {
     const Registry* registry = nullptr;  // for run-time copies
+    std::vector<TagLookup> tagLookups;
+    std::uint64_t treeVersion = 0;
+    void treeChanged() {
+        ++treeVersion;
+        tagLookups.clear();
+    }
     std::vector<Component*> firstUpdateList;  // kHookUpdateFirst: ahead of updateList every frame
     std::vector<Component*> updateList;
     std::vector<Component*> fixedList;
