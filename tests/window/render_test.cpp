@@ -125,6 +125,78 @@ TEST(RenderLargeWindow, OnTheSoftwareRasteriserTheViewsScaleUpAndTheWidgetsStayS
     EXPECT_GT(inked, 900) << "the text was not drawn at the window's size";
 }
 
+// A 1920x1080 window on the offscreen driver: above the software rasteriser's pixel budget.
+std::unique_ptr<WindowPlatform> openLargeWindow(std::string& error) {
+    WindowOptions o = offscreenTestWindow();
+    o.window.width = 1920;
+    o.window.height = 1080;
+    return WindowPlatform::create(o, nullptr, nullptr, error);
+}
+
+// Above the budget the widgets come from a layer kept between frames and laid over the scaled-up
+// views: the layer must show every change to the widgets in the very next frame, drop what was
+// hidden, and let the views under it move on while it is kept.
+TEST(RenderLargeWindow, TheKeptWidgetLayerShowsEveryChangeInTheNextFrame) {
+    std::string error;
+    auto p = openLargeWindow(error);
+    if (!p) GTEST_SKIP() << "no OpenGL context could be created: " << error;
+    if (!p->renderer().softwareRasteriser()) GTEST_SKIP() << "a GPU draws at full size, with no layer";
+    ASSERT_TRUE(p->engine().loadSceneNow("Vista", error)) << error;
+    Scene& scene = *p->engine().scene();
+    const int w = 1920;
+    auto shot = [&] {
+        p->captureNextFrame();
+        p->frame(1.0f / 60);
+        return p->capture();
+    };
+    auto at = [&](const std::vector<std::uint8_t>& c, int x, int y) {
+        std::size_t i = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+        return Pixel{c[i] / 255.0f, c[i + 1] / 255.0f, c[i + 2] / 255.0f};
+    };
+    GameObject& label = *scene.find("Interfaz/Etiqueta/Texto");
+    Text& text = *label.getComponent<Text>();
+    Rect r;
+    auto inked = [&](const std::vector<std::uint8_t>& c, Color ink) {
+        int n = 0;
+        for (int y = int(r.y); y < int(r.y + r.height); ++y)
+            for (int x = int(r.x); x < int(r.x + r.width); ++x) n += distance(at(c, x, y), ink) < 0.25f;
+        return n;
+    };
+    shot();
+    const auto first = shot();
+    r = label.getComponent<Layout>()->screenRect();  // laid out for the window's size by now
+    const long redraws = p->widgetRenderer().layerRedraws();
+    const Color ink = text.color;
+    ASSERT_GT(inked(first, ink), 900);
+
+    // Nothing changed: the layer is kept, and the frame is the same.
+    EXPECT_EQ(shot(), first);
+    EXPECT_EQ(p->widgetRenderer().layerRedraws(), redraws);
+
+    // The views move under the kept layer: the truck driven out of the camera's aim.
+    GameObject& truck = *scene.find("Camion");
+    const Vec2 aim{w / 2.0f, 540};
+    ASSERT_EQ(dominant(at(first, int(aim.x), int(aim.y))), 0) << "the truck's box";
+    truck.setPosition(truck.position() + Vec3{40, 0, 0});
+    const auto moved = shot();
+    EXPECT_NE(dominant(at(moved, int(aim.x), int(aim.y))), 0) << "the truck is still drawn where it was";
+    EXPECT_EQ(p->widgetRenderer().layerRedraws(), redraws);
+    EXPECT_GT(inked(moved, ink), 900);
+
+    // A new colour for the text shows in the next frame, with no trace of the old one.
+    text.color = Color{0.1f, 0.75f, 0.2f, 1};
+    const auto recoloured = shot();
+    EXPECT_GT(p->widgetRenderer().layerRedraws(), redraws);
+    EXPECT_GT(inked(recoloured, text.color), 900);
+    EXPECT_LT(inked(recoloured, ink), 20);
+
+    // With every widget hidden the layer is empty, and nothing of the label stays behind.
+    scene.find("Interfaz")->setShown(false);
+    const auto hidden = shot();
+    ASSERT_EQ(p->widgetRenderer().quadsLastFrame(), 0);
+    EXPECT_EQ(inked(hidden, text.color), 0);
+}
+
 TEST_F(RenderTest, CamerasGetTheirAspectAndDrawInTheirViewport) {
     loadFile("Vista");
     render();

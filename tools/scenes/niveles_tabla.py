@@ -223,12 +223,16 @@ def remolque_curvas(p, pared):
 
 
 def remolque_muelle(p, pared):
-    """Couple, pull forward off the trailer's line, then reverse the rig straight into a dock."""
+    """Couple, pull forward off the trailer's line, then reverse the rig straight into a dock; the
+    last one has cars parked on past its sides."""
     ancho = p["ancho"]
     dx, dz = -8, -30  # the dock's back wall
     props = muro(dx - ancho / 2 - 1, dz - 0.7, dx + ancho / 2 + 1, dz - 0.7)
     for s in (-1, 1):
         props += fila(pared, dx + s * (ancho / 2 + 1.3), dz, dx + s * (ancho / 2 + 1.3), dz + p["fondo"])
+        if p.get("vecinos"):
+            # Cars parked on past the dock's sides: the straight run back is longer and as narrow.
+            props += coche(dx + s * (ancho / 2 + 1.2), dz + p["fondo"] + 3.2, 0)
     tx, tz = 10, -24
     return {"salida": (2, -44, 0), "zona": (dx, dz, 0), "ancla": "fondo", "props": props,
             "cruce": [(-30, 6), (20, 6), (25, 10), (25, 14), (20, 18), (-30, 18), (-35, 14), (-35, 10)],
@@ -365,7 +369,7 @@ NIVELES = [
     N("callejon", "dificil", 1.5, 62, giro=-90, espejo=True, ancho=10, brazo=12),
     N("remolque_muelle", "dificil", 4.0, 145, giro=90, ancho=5.8, fondo=11),
     N("slalom", "dificil", 1.5, 55, giro=180, paso=16, puertas=5, hueco=7.0),
-    N("remolque_muelle", "dificil", 4.0, 150, giro=-90, espejo=True, ancho=5.5, fondo=12),
+    N("remolque_muelle", "dificil", 4.0, 150, giro=-90, espejo=True, ancho=5.5, fondo=12, vecinos=True),
 ]
 
 

@@ -69,8 +69,9 @@ void WindowPlatform::draw(float alpha) {
     if (w <= 0 || h <= 0) return;  // minimised
     lastAlpha_ = alpha;
     Scene* scene = engine_->scene();
-    renderer_.draw(scene, alpha, w, h);
-    widgets_.draw(scene, w, h);
+    const ScaledView view = renderer_.draw(scene, alpha, w, h, true);
+    if (view.texture) widgets_.drawOver(view, scene, w, h);
+    else widgets_.draw(scene, w, h);
     if (captureWanted_) {
         captureWanted_ = false;
         capture_.resize(std::size_t(w) * std::size_t(h) * 4);

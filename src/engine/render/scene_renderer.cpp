@@ -142,8 +142,9 @@ void SceneRenderer::releaseShadowMap() {
 void SceneRenderer::releaseTargets() {
     if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
     if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
+    if (targetColorTexture_) glDeleteTextures(1, &targetColorTexture_);
     if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
-    targetFbo_ = targetColor_ = targetDepth_ = 0;
+    targetFbo_ = targetColor_ = targetColorTexture_ = targetDepth_ = 0;
     targetW_ = targetH_ = targetSamples_ = 0;
 }
 
@@ -167,15 +168,28 @@ void SceneRenderer::ensureTargets(int w, int h, int samples, bool windowSized) {
     }
     if (targetFbo_ && w == targetW_ && h == targetH_ && samples == targetSamples_) return;
     releaseTargets();
-    glGenRenderbuffers(1, &targetColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    if (samples == 0) {
+        glGenTextures(1, &targetColorTexture_);
+        glBindTexture(GL_TEXTURE_2D, targetColorTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        glGenRenderbuffers(1, &targetColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    }
     glGenRenderbuffers(1, &targetDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glGenFramebuffers(1, &targetFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+    if (targetColorTexture_)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetColorTexture_, 0);
+    else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         // No off-screen target on this device after all: draw straight to the window.
@@ -490,7 +504,7 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::draw(Scene* scene, float alpha, int width, int height) {
+ScaledView SceneRenderer::draw(Scene* scene, float alpha, int width, int height, bool leaveScaled) {
     stats_ = {};
     for (auto& shape : buckets_)
         for (auto& b : shape) b.clear();
@@ -551,12 +565,17 @@ void SceneRenderer::draw(Scene* scene, float alpha, int width, int height) {
     }
     for (std::size_t i = 0; i < cameras_.size(); ++i) renderCamera(cameras_[i], views_[i + 1]);
     glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    const bool scaled = viewW != width || viewH != height;
+    if (targetFbo_ && scaled && leaveScaled && targetColorTexture_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return {targetColorTexture_, viewW, viewH};
+    }
     if (targetFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        const bool scaled = viewW != width || viewH != height;
         glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    glBindVertexArray(0);
+    return {};
 }

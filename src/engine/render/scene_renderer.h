@@ -23,6 +23,7 @@
 #include "engine/render/meshes.h"
 #include "engine/render/pose_smoother.h"
 #include "engine/render/quality.h"
+#include "engine/render/scaled_view.h"
 #include "engine/render/stream_buffer.h"
 #include "platform/rendering.h"
 
@@ -63,7 +64,10 @@ public:
     // From the engine's step hook, for smooth motion between steps.
     void afterStep(const Scene& scene) { smoother_.afterStep(scene); }
     // Draws the scene into the window's framebuffer (width x height pixels); a null scene clears.
-    void draw(Scene* scene, float alpha, int width, int height);
+    // With `leaveScaled`, views drawn smaller than the window stay in the returned texture for the
+    // caller to scale up; otherwise (and whenever they were drawn at full size) they end up in the
+    // window and the returned view is empty.
+    ScaledView draw(Scene* scene, float alpha, int width, int height, bool leaveScaled = false);
     const RenderStats& stats() const { return stats_; }
     // Times the per-frame instance buffer got new storage (growth, or orphaning as its ring wraps).
     long instanceStorageCalls() const { return instances_.storageCalls(); }
@@ -130,8 +134,9 @@ private:
     std::array<int, kShapeSlots> shapeFirst_{}, shapeCount_{};
 
     // The off-screen target the views draw into when they do not draw straight to the window:
-    // multisampled, or (on a software rasteriser) smaller than the window and scaled up.
-    GLuint targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+    // multisampled, or (on a software rasteriser) smaller than the window and scaled up. Without
+    // multisampling its colour is a texture, so the frame's last pass can sample it.
+    GLuint targetFbo_ = 0, targetColor_ = 0, targetColorTexture_ = 0, targetDepth_ = 0;
     int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
     bool targetUnavailable_ = false;  // the device refused an off-screen target once
     GLuint shadowFbo_ = 0, shadowTex_ = 0;

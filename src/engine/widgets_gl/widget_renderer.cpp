@@ -103,7 +103,7 @@ bool WidgetRenderer::init(const std::string& fontPath, std::string& error, std::
     glBindVertexArray(0);
     program_.use();
     glUniform1i(program_.uniform("uAtlas"), 0);
-    return true;
+    return layer_.init(error);
 }
 
 void WidgetRenderer::panel(Rect r, Color c, float radius) {
@@ -205,7 +205,7 @@ void WidgetRenderer::findCanvases(GameObject& o) {
     for (std::size_t i = 0; i < o.childCount(); ++i) findCanvases(*o.child(i));
 }
 
-void WidgetRenderer::draw(Scene* scene, int width, int height) {
+void WidgetRenderer::collect(Scene* scene, int width, int height) {
     vertices_.clear();
     canvases_.clear();
     if (scene)
@@ -217,8 +217,43 @@ void WidgetRenderer::draw(Scene* scene, int width, int height) {
     Vec2 screen{float(width), float(height)};
     for (const CanvasItem& c : canvases_)
         drawTree(*c.object, canvasScale(screen, c.object->getComponent<Canvas>()->referenceResolution), 1);
-    int quads = int(vertices_.size() / 4);
-    quadsLastFrame_ = quads;
+    quadsLastFrame_ = int(vertices_.size() / 4);
+}
+
+void WidgetRenderer::draw(Scene* scene, int width, int height) {
+    collect(scene, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawQuads(width, height);
+}
+
+void WidgetRenderer::drawOver(const ScaledView& view, Scene* scene, int width, int height) {
+    collect(scene, width, height);
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    bool direct = false;
+    if (!layer_.holds(vertices_.data(), bytes, width, height)) {
+        const bool drawing = layer_.begin(vertices_.data(), bytes, width, height);
+        for (std::size_t q = 0; q + 3 < vertices_.size(); q += 4) {
+            float x0 = vertices_[q].x, x1 = x0, y0 = vertices_[q].y, y1 = y0;
+            for (std::size_t i = q + 1; i < q + 4; ++i) {
+                x0 = std::min(x0, vertices_[i].x), x1 = std::max(x1, vertices_[i].x);
+                y0 = std::min(y0, vertices_[i].y), y1 = std::max(y1, vertices_[i].y);
+            }
+            layer_.cover(x0, y0, x1, y1);
+        }
+        if (drawing) drawQuads(width, height);
+        else direct = true;
+        layer_.end();
+    }
+    layer_.compose(view, width, height, !direct);
+    // A device without the layer's target gets the widgets straight over the scaled view.
+    if (direct) {
+        drawQuads(width, height);
+        layer_.invalidate();
+    }
+}
+
+void WidgetRenderer::drawQuads(int width, int height) {
+    const int quads = int(vertices_.size() / 4);
     if (quads == 0) return;
 
     glBindVertexArray(vao_);
@@ -237,7 +272,6 @@ void WidgetRenderer::draw(Scene* scene, int width, int height) {
         indexQuads_ = n;
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);

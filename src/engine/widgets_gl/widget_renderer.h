@@ -15,6 +15,7 @@
 #include "engine/render/stream_buffer.h"
 #include "engine/widgets_gl/sdf_atlas.h"
 #include "engine/widgets_gl/text_layout.h"
+#include "engine/widgets_gl/widget_layer.h"
 #include "platform/widgets.h"
 
 class WidgetRenderer {
@@ -27,7 +28,13 @@ public:
     // Builds the atlas and uploads it. A missing font is logged by the caller from `fontError`
     // and only disables text.
     bool init(const std::string& fontPath, std::string& error, std::string& fontError);
+    // Over what the window holds.
     void draw(Scene* scene, int width, int height);
+    // The frame's last pass over views drawn smaller than the window: scales them up with the
+    // widgets over them, from a layer drawn again only when the widgets' quads change.
+    void drawOver(const ScaledView& view, Scene* scene, int width, int height);
+    // Times the layer of drawOver() was drawn anew.
+    long layerRedraws() const { return layer_.redraws(); }
 
     const SdfAtlas& atlas() const { return atlas_; }
     int quadsLastFrame() const { return quadsLastFrame_; }
@@ -45,6 +52,10 @@ private:
         int sortOrder;
         int order;
     };
+    // This frame's quads into `vertices_`.
+    void collect(Scene* scene, int width, int height);
+    // `vertices_` into the bound framebuffer, blended over what it holds.
+    void drawQuads(int width, int height);
     void findCanvases(GameObject& o);
     void drawTree(GameObject& o, float scale, float dim);
     void panel(Rect r, Color c, float radius);
@@ -65,4 +76,5 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<CanvasItem> canvases_;
     int quadsLastFrame_ = 0;
+    WidgetLayer layer_;
 };
