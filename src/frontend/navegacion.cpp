@@ -96,18 +96,20 @@ void Navegacion::update() {
         foco_ = inicial(*v, lista_);
     }
 
-    const Input& in = services().input;
-    const MenuCommands& m = in.menu();
+    // The open window owns the menu presses: each one taken here is gone for the game this frame,
+    // so Escape closing a window never also toggles the pause behind it.
+    Input& in = services().input;
     Paso paso = Paso::Ninguno;
-    if (in.keyWentDown(KeyCode::Tab)) paso = Paso::Siguiente;
-    else if (in.keyWentDown(KeyCode::Right) || m.right) paso = Paso::Derecha;
-    else if (in.keyWentDown(KeyCode::Left) || m.left) paso = Paso::Izquierda;
-    else if (in.keyWentDown(KeyCode::Up) || m.up) paso = Paso::Arriba;
-    else if (in.keyWentDown(KeyCode::Down) || m.down) paso = Paso::Abajo;
+    if (in.takeKey(KeyCode::Tab)) paso = Paso::Siguiente;
+    else if (in.takeKey(KeyCode::Right) || in.takePad(PadButton::DpadRight)) paso = Paso::Derecha;
+    else if (in.takeKey(KeyCode::Left) || in.takePad(PadButton::DpadLeft)) paso = Paso::Izquierda;
+    else if (in.takeKey(KeyCode::Up) || in.takePad(PadButton::DpadUp)) paso = Paso::Arriba;
+    else if (in.takeKey(KeyCode::Down) || in.takePad(PadButton::DpadDown)) paso = Paso::Abajo;
     if (paso != Paso::Ninguno) foco_ = mueve(lista_, paso);
 
-    const bool pulsa = in.keyWentDown(KeyCode::Return) || in.keyWentDown(KeyCode::Space) || m.accept;
-    const bool atras = in.keyWentDown(KeyCode::Escape) || m.back;
+    // Every press of a kind is taken, so two keys for one act in a frame do not leak one to the game.
+    const bool pulsa = in.takeKey(KeyCode::Return) | in.takeKey(KeyCode::Space) | in.takePad(PadButton::A);
+    const bool atras = in.takeKey(KeyCode::Escape) | in.takePad(PadButton::B) | in.takePad(PadButton::Start);
     colocaFoco();
     if (pulsa && foco_) {
         foco_->click();

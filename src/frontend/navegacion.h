@@ -1,7 +1,8 @@
 #pragma once
 // Menus without a pointer: the topmost open window's buttons take a visible focus that the arrow
-// keys, Tab or the d-pad move; Enter, Space or A press the focused button, Escape or B press the
-// window's back button. A window opens with its primary button focused.
+// keys, Tab or the d-pad move; Enter, Space or A press the focused button, Escape, B or Start press the
+// window's back button. A window opens with its primary button focused. It updates before the rest of
+// the scene and takes the presses of an open window, which the game behind it then never sees.
 #include <vector>
 
 #include "platform/scene.h"
@@ -11,6 +12,7 @@ class Button;
 class Navegacion : public Component {
 public:
     static constexpr const char* kTypeName = "Navegacion";
+    static constexpr bool kUpdatesFirst = true;
     static void describe(TypeBuilder<Navegacion>& t);
 
     struct Entrada {
@@ -18,7 +20,7 @@ public:
         static void describe(TypeBuilder<Entrada>& t);
         GameObject* Ventana = nullptr;
         GameObject* Principal = nullptr;  // focused when the window opens
-        GameObject* Volver = nullptr;     // pressed by Escape / B; none: those keys do nothing here
+        GameObject* Volver = nullptr;     // pressed by Escape / B / Start; none: they do nothing here
         GameObject* Tambien = nullptr;    // more buttons reachable while this window is on top
     };
 

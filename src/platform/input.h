@@ -1,6 +1,7 @@
 #pragma once
-// Input state for this frame: keys held and gone down (by name or code), touches and the mouse.
-// Back ends (the window, the simulator) feed events in; game code only reads.
+// Input state for this frame: keys held and gone down (by name or code), a game controller, touches
+// and the mouse. Back ends (the window, the simulator) feed events in; game code reads, and takes the
+// presses it acts on.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -24,12 +25,27 @@ struct Touch {
     Vec2 delta;
 };
 
-// What a game controller asks of the driver this frame: axes, and buttons that went down this frame.
-struct DriverCommands {
+// A game controller's buttons, by their place on an Xbox-style pad.
+enum class PadButton : std::uint8_t {
+    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count
+};
+
+// A game controller's sticks and triggers this frame, as the back end reads them.
+struct PadAxes {
     bool connected = false;  // a controller is attached
     float steer = 0;         // -1 full left .. 1 full right
     float throttle = 0;      // 0..1
     float brake = 0;         // 0..1
+};
+
+// What a game controller asks of the driver this frame: its axes, and buttons that went down this
+// frame and were not taken. A ignition, Y or right shoulder gear up, X or left shoulder gear down,
+// B or back next camera, start pause.
+struct DriverCommands {
+    bool connected = false;
+    float steer = 0;
+    float throttle = 0;
+    float brake = 0;
     bool ignition = false;
     bool gearUp = false;
     bool gearDown = false;
@@ -37,7 +53,8 @@ struct DriverCommands {
     bool pause = false;
 };
 
-// What a game controller asks of a menu this frame: d-pad steps and the A / B buttons, as went-down.
+// What a game controller asks of a menu this frame, from buttons not taken: d-pad steps, A accepts,
+// B goes back.
 struct MenuCommands {
     bool up = false;
     bool down = false;
@@ -59,17 +76,44 @@ public:
     const Touch& touch(int i) const { return touches_[i]; }
     Vec2 mousePosition() const { return mouse_; }
     bool mouseHeld(int button) const { return button >= 0 && button < 3 && mouseHeld_[button]; }
-    const DriverCommands& driver() const { return driver_; }
-    const MenuCommands& menu() const { return menu_; }
+    bool padWentDown(PadButton b) const { return (padDown_ & bit(b)) != 0; }
+    DriverCommands driver() const {
+        DriverCommands d{pad_.connected, pad_.steer, pad_.throttle, pad_.brake};
+        d.ignition = padWentDown(PadButton::A);
+        d.gearUp = padWentDown(PadButton::Y) || padWentDown(PadButton::RightShoulder);
+        d.gearDown = padWentDown(PadButton::X) || padWentDown(PadButton::LeftShoulder);
+        d.camera = padWentDown(PadButton::B) || padWentDown(PadButton::Back);
+        d.pause = padWentDown(PadButton::Start);
+        return d;
+    }
+    MenuCommands menu() const {
+        return {padWentDown(PadButton::DpadUp), padWentDown(PadButton::DpadDown), padWentDown(PadButton::DpadLeft),
+                padWentDown(PadButton::DpadRight), padWentDown(PadButton::A), padWentDown(PadButton::B)};
+    }
+
+    // One press, one act: the reader that acts on a press takes it, and readers after it this frame
+    // no longer see it, by name, code, or as a command. Components that update first (the open
+    // window's navigation) take theirs before the game reads what is left. True when it was there.
+    bool takeKey(KeyCode k) {
+        const bool was = keyWentDown(k);
+        down_[index(k)] = false;
+        return was;
+    }
+    bool takePad(PadButton b) {
+        const bool was = padWentDown(b);
+        padDown_ &= ~bit(b);
+        return was;
+    }
 
     // Back end side.
     void endFrame() {
         down_.fill(false);
-        driver_.ignition = driver_.gearUp = driver_.gearDown = driver_.camera = driver_.pause = false;
-        menu_ = MenuCommands{};
+        padDown_ = 0;
     }
-    void setDriver(const DriverCommands& d) { driver_ = d; }
-    void setMenu(const MenuCommands& m) { menu_ = m; }
+    void setPad(const PadAxes& axes) { pad_ = axes; }
+    void pressPad(PadButton b) {
+        if (b != PadButton::Count) padDown_ |= bit(b);
+    }
     void setKey(KeyCode k, bool isDown) {
         if (k == KeyCode::Unknown) return;
         if (isDown && !held_[index(k)]) down_[index(k)] = true;
@@ -87,12 +131,13 @@ public:
         held_.fill(false);
         mouseHeld_.fill(false);
         touchCount_ = 0;
-        driver_ = DriverCommands{driver_.connected};
-        menu_ = MenuCommands{};
+        pad_ = PadAxes{pad_.connected};
+        padDown_ = 0;
     }
 
 private:
     static std::size_t index(KeyCode k) { return static_cast<std::size_t>(k); }
+    static std::uint32_t bit(PadButton b) { return 1u << static_cast<unsigned>(b); }
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
     std::array<bool, kKeys> held_{};
     std::array<bool, kKeys> down_{};
@@ -100,6 +145,6 @@ private:
     int touchCount_ = 0;
     Vec2 mouse_;
     std::array<bool, 3> mouseHeld_{};
-    DriverCommands driver_;
-    MenuCommands menu_;
+    PadAxes pad_;
+    std::uint32_t padDown_ = 0;  // bit(b) per button that went down this frame and was not taken
 };

@@ -33,6 +33,10 @@ enum HookFlags : unsigned {
     kHookFixedUpdate = 1u << 1,
     kHookTrigger = 1u << 2,
     kHookPointer = 1u << 3,
+    // Updates before every other component in the frame: set by a type that declares
+    // `static constexpr bool kUpdatesFirst = true`, so that it takes the presses it answers (see
+    // Input::takeKey) before the rest of the scene reads them.
+    kHookUpdateFirst = 1u << 4,
 };
 
 struct SequenceId {
@@ -198,6 +202,8 @@ private:
 template <class T> unsigned hookFlagsOf() {
     unsigned f = 0;
     if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) f |= kHookUpdate;
+    if constexpr (requires { T::kUpdatesFirst; })
+        if constexpr (T::kUpdatesFirst) f |= kHookUpdateFirst;
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) f |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onTrigger), void (Component::*)(TriggerPhase, Collider&)>)
         f |= kHookTrigger;

@@ -411,16 +411,14 @@ TEST_F(EntradaTest, HeldThrottleFollowsTheSelectedGear) {
 TEST_F(EntradaTest, IgnitionFromKeysObeysTheKeysGuard) {
     auto pulsar = [&](bool gamepad) {
         if (gamepad) {
-            DriverCommands d;
-            d.connected = true;
-            d.ignition = true;
-            teclado().setDriver(d);
+            teclado().setPad(PadAxes{true});
+            teclado().pressPad(PadButton::A);
         } else {
             teclado().setKey(KeyCode::E, true);
         }
         cuadros(1);
         teclado().setKey(KeyCode::E, false);
-        teclado().setDriver(DriverCommands{true});
+        teclado().setPad(PadAxes{true});
     };
     for (bool gamepad : {false, true}) {
         SCOPED_TRACE(gamepad ? "gamepad" : "keyboard");

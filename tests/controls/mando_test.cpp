@@ -8,23 +8,25 @@
 
 TEST(LeerMando, ControllerJoinsTheKeyboard) {
     struct Case {
-        DriverCommands pad;
+        PadAxes pad;
+        bool botonA;  // the ignition button
         KeyCode held;
         bool acelerar, frenar;
         float girar;
         bool encender;
     } cases[] = {
-        {{true, 0, 0.5f, 0}, KeyCode::Unknown, true, false, 0, false},
-        {{true, 0, 0.2f, 0.9f}, KeyCode::Unknown, false, true, 0, false},
-        {{true, 0.1f, 0, 0}, KeyCode::Unknown, false, false, 0, false},  // inside the dead zone
-        {{true, -0.7f, 0, 0}, KeyCode::Unknown, false, false, -0.7f, false},
-        {{true, 0.8f, 0, 0}, KeyCode::A, false, false, -1, false},  // a held key beats the stick
-        {{true, 0, 0, 0, true}, KeyCode::W, true, false, 0, true},
-        {{false, -1, 1, 1, true}, KeyCode::Unknown, false, false, 0, false},  // not attached: ignored
+        {{true, 0, 0.5f, 0}, false, KeyCode::Unknown, true, false, 0, false},
+        {{true, 0, 0.2f, 0.9f}, false, KeyCode::Unknown, false, true, 0, false},
+        {{true, 0.1f, 0, 0}, false, KeyCode::Unknown, false, false, 0, false},  // inside the dead zone
+        {{true, -0.7f, 0, 0}, false, KeyCode::Unknown, false, false, -0.7f, false},
+        {{true, 0.8f, 0, 0}, false, KeyCode::A, false, false, -1, false},  // a held key beats the stick
+        {{true, 0, 0, 0}, true, KeyCode::W, true, false, 0, true},
+        {{false, -1, 1, 1}, true, KeyCode::Unknown, false, false, 0, false},  // not attached: ignored
     };
     for (auto& c : cases) {
         Input in;
-        in.setDriver(c.pad);
+        in.setPad(c.pad);
+        if (c.botonA) in.pressPad(PadButton::A);
         in.setKey(c.held, true);
         MandoConduccion m = leerMando(in);
         EXPECT_EQ(m.acelerar, c.acelerar);

@@ -40,10 +40,20 @@ public:
     }
 };
 
+// Updates ahead of the rest of the scene, as a window that takes its presses first does.
+class Early : public Component {
+public:
+    static constexpr const char* kTypeName = "Early";
+    static constexpr bool kUpdatesFirst = true;
+    static void describe(TypeBuilder<Early>&) {}
+    void update() override { services().log.write("early.update"); }
+};
+
 void registerTypes(Registry& r) {
     probes::registerAll(r);
     r.add<Destroyer>();
     r.add<Enabler>();
+    r.add<Early>();
 }
 
 std::vector<std::string> only(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -293,6 +303,27 @@ TEST(FrameLoop, AForcedDeltaWaitsOutAPause) {
     h.frames(1, 1.0f / 60);
     EXPECT_EQ(t.deltaTime(), 0.04f);
     EXPECT_FALSE(t.forcedDeltaHeld());
+}
+
+TEST(FrameLoop, ComponentsThatUpdateFirstRunAheadOfTheSceneOrder) {
+    EngineHarness h{registerTypes};
+    h.load(R"({"objects":[
+        {"name": "A", "components": [{"type": "Probe", "label": "a"}]},
+        {"name": "E", "components": [{"type": "Early"}]},
+        {"name": "B", "components": [{"type": "Probe", "label": "b"}, {"type": "Early"}]}]})");
+    const auto updates = [&] {
+        std::vector<std::string> out;
+        for (const std::string& l : h.takeLog())
+            if (l.ends_with(".update")) out.push_back(l);
+        return out;
+    };
+    h.frames(1);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"early.update", "early.update", "a.update", "b.update"}));
+    h.at("E").destroy();  // swept from the first list like any other
+    h.frames(1);
+    h.takeLog();
+    h.frames(1);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"early.update", "a.update", "b.update"}));
 }
 
 TEST(FrameLoop, DestroysAtTheEndOfTheFrame) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include "frontend/navegacion.h"
@@ -29,7 +30,8 @@ std::string escena() {
       ]}]})";
 }
 
-// Counts the presses of each button.
+// Counts the presses of each button, and notes the presses it still sees as the game would: it lies
+// before the navigation in the scene, so without an order it would read them first.
 class Cuenta : public Component {
 public:
     static constexpr const char* kTypeName = "Cuenta";
@@ -38,6 +40,15 @@ public:
         t.op<&Cuenta::_E>("_E").op<&Cuenta::_X>("_X");
     }
     std::string pulsados;
+    std::string vistos;
+    void update() override {
+        const Input& in = services().input;
+        if (in.keyWentDown(KeyCode::Escape)) vistos += "[esc]";
+        if (in.keyWentDown(KeyCode::Return)) vistos += "[return]";
+        if (in.driver().pause) vistos += "[start]";
+        if (in.driver().camera) vistos += "[b]";
+        if (in.driver().ignition) vistos += "[a]";
+    }
     void _A() { pulsados += "A"; }
     void _B() { pulsados += "B"; }
     void _C() { pulsados += "C"; }
@@ -64,12 +75,14 @@ protected:
         engine().input().setKey(k, false);
         step();
     }
-    void mando(MenuCommands m) {
-        engine().input().setMenu(m);
+    void mando(PadButton b) {
+        engine().input().setPad(PadAxes{true});
+        engine().input().pressPad(b);
         step();
         step();
     }
     std::string pulsados() { return comp<Cuenta>("Cuenta").pulsados; }
+    std::string vistos() { return comp<Cuenta>("Cuenta").vistos; }
 };
 
 TEST_F(NavegacionTest, OpensOnThePrimaryAndTheFrameSitsOnTheFocus) {
@@ -105,11 +118,51 @@ TEST_F(NavegacionTest, EnterOrSpacePressesEscapeGoesBack) {
 }
 
 TEST_F(NavegacionTest, GamepadDoesTheSame) {
-    mando({.right = true});
+    mando(PadButton::DpadRight);
     EXPECT_EQ(foco(), "C");
-    mando({.accept = true});
-    mando({.back = true});
-    EXPECT_EQ(pulsados(), "CD");
+    mando(PadButton::A);
+    mando(PadButton::B);
+    mando(PadButton::Start);
+    EXPECT_EQ(pulsados(), "CDD");
+}
+
+// One press, one act: a press an open window answers is gone for the game, whatever their order in
+// the scene; with no window open the game gets them all.
+TEST_F(NavegacionTest, AnOpenWindowTakesItsPressesAndTheGameGetsTheRest) {
+    const struct {
+        const char* nombre;
+        std::function<void()> pulsar;
+        const char* acto;  // what the window does with it
+        const char* visto;  // what the game sees with no window open
+    } presses[] = {
+        {"escape", [&] { tecla(KeyCode::Escape); }, "D", "[esc]"},
+        {"B", [&] { mando(PadButton::B); }, "D", "[b]"},
+        {"start", [&] { mando(PadButton::Start); }, "D", "[start]"},
+        {"return", [&] { tecla(KeyCode::Return); }, "B", "[return]"},
+        {"A", [&] { mando(PadButton::A); }, "B", "[a]"},
+    };
+    std::string actos;
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.nombre);
+        p.pulsar();
+        actos += p.acto;
+        EXPECT_EQ(pulsados(), actos);
+        EXPECT_EQ(vistos(), "") << "the game saw a press the window answered";
+    }
+    at("UI/Aviso").setShown(true);
+    step();
+    tecla(KeyCode::Escape);
+    EXPECT_EQ(vistos(), "") << "a window without a back button still owns Escape";
+    at("UI/Aviso").setShown(false);
+    at("UI/Ventana").setShown(false);
+    step();
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.nombre);
+        const std::string antes = vistos();
+        p.pulsar();
+        EXPECT_EQ(vistos(), antes + p.visto);
+    }
+    EXPECT_EQ(pulsados(), actos);
 }
 
 TEST_F(NavegacionTest, TheTopWindowTakesTheFocusAndGivesItBack) {

@@ -140,6 +140,54 @@ TEST(RayQuery, GatheredNeighbourhoodFindsWhatAFullQueryFinds) {
     EXPECT_GT(hits, 1000);
 }
 
+// Wheels of one body gather in one walk of the broadphase; each must get exactly the entries, in
+// the same order, that its own gather finds (the order decides ties between touching faces).
+TEST(RayQuery, SharedGatherMatchesSeparateGathersEntryForEntry) {
+    Field f;
+    rigs::run(f.world, 0.3f);
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*f.world.bullet().getBroadphase());
+    using physics::detail::NeighbourhoodRequest;
+    using physics::detail::RayNeighbourhood;
+    int entries = 0;
+    for (int round = 0; round < 200; ++round) {
+        // Up to ten rays, more than one batch, some near each other as a rig's wheels are, others apart.
+        const int count = 1 + round % 10;
+        RayNeighbourhood alone[10], shared[10];
+        NeighbourhoodRequest requests[10];
+        for (int i = 0; i < count; ++i) {
+            btVector3 from, to;
+            f.segment(from, to);
+            if (i % 2 == 1) {
+                from = requests[i - 1].from + btVector3(f.between(-2, 2), 0, f.between(-2, 2));
+                to = from + btVector3(0, -1.5f, 0);
+            }
+            physics::CastFilter filter;
+            if (i % 3 == 2) filter.layerMask = 1u << 2;  // wheels may look for different layers
+            requests[i] = {&shared[i], from, to, f.between(0.05f, 0.6f), 0.5f, filter, nullptr};
+            alone[i].gather(broadphase, from, to, requests[i].margin, 0.5f, filter, nullptr);
+        }
+        RayNeighbourhood::gatherAll(broadphase, requests, count);
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " ray " << i);
+            ASSERT_EQ(alone[i].triangles.size(), shared[i].triangles.size());
+            ASSERT_EQ(alone[i].solids.size(), shared[i].solids.size());
+            ASSERT_EQ(alone[i].movers.size(), shared[i].movers.size());
+            for (std::size_t k = 0; k < alone[i].triangles.size(); ++k) {
+                EXPECT_EQ(alone[i].triangles[k].a, shared[i].triangles[k].a);
+                EXPECT_EQ(alone[i].triangles[k].object, shared[i].triangles[k].object);
+            }
+            for (std::size_t k = 0; k < alone[i].solids.size(); ++k) {
+                EXPECT_EQ(alone[i].solids[k].shape, shared[i].solids[k].shape);
+                EXPECT_EQ(alone[i].solids[k].compoundIndex, shared[i].solids[k].compoundIndex);
+            }
+            for (std::size_t k = 0; k < alone[i].movers.size(); ++k)
+                EXPECT_EQ(alone[i].movers[k].object, shared[i].movers[k].object);
+            entries += static_cast<int>(alone[i].triangles.size() + alone[i].solids.size() + alone[i].movers.size());
+        }
+    }
+    EXPECT_GT(entries, 500) << "the rays meet enough of the field to mean something";
+}
+
 TEST(RayQuery, ExactTestsOnTheirOwn) {
     struct Case {
         const char* name;

@@ -1,4 +1,4 @@
-// A game controller's axes and buttons as driver commands.
+// A game controller's axes and buttons as driver and menu commands, and presses taken by one reader.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_gamecontroller.h>
@@ -29,7 +29,7 @@ TEST(Gamepad, AxesPastTheirDeadZones) {
     };
     for (const AxisCase& c : cases) {
         SCOPED_TRACE(c.what);
-        DriverCommands d = driverCommandsFrom(c.in);
+        PadAxes d = padAxesFrom(c.in);
         EXPECT_TRUE(d.connected);
         EXPECT_NEAR(d.steer, c.steer, 1e-5f);
         EXPECT_NEAR(d.throttle, c.throttle, 1e-5f);
@@ -58,7 +58,9 @@ TEST(Gamepad, ButtonsMapToCommands) {
         SCOPED_TRACE(int(c.button));
         GamepadFrame f;
         f.wentDown = bit(c.button);
-        DriverCommands d = driverCommandsFrom(f);
+        Input in;
+        feedGamepad(in, f);
+        DriverCommands d = in.driver();
         for (auto flag : all) EXPECT_EQ(d.*flag, flag == c.flag);
     }
 }
@@ -80,19 +82,23 @@ TEST(Gamepad, MenuStepsAndPresses) {
         SCOPED_TRACE(int(c.button));
         GamepadFrame f;
         f.wentDown = bit(c.button);
-        MenuCommands m = menuCommandsFrom(f);
+        Input in;
+        feedGamepad(in, f);
+        MenuCommands m = in.menu();
         for (auto flag : all) EXPECT_EQ(m.*flag, flag == c.flag);
     }
     // A held d-pad steps once, on the frame it went down.
     GamepadFrame held;
     held.dpadLeft = true;
-    EXPECT_FALSE(menuCommandsFrom(held).left);
+    Input in;
+    feedGamepad(in, held);
+    EXPECT_FALSE(in.menu().left);
 }
 
 TEST(Gamepad, PressesLastOneFrameButAxesStay) {
     Input in;
     GamepadFrame f{0.5f, 0, 1, false, false, bit(SDL_CONTROLLER_BUTTON_A)};
-    in.setDriver(driverCommandsFrom(f));
+    feedGamepad(in, f);
     EXPECT_TRUE(in.driver().ignition);
     in.endFrame();
     EXPECT_FALSE(in.driver().ignition);
@@ -101,6 +107,54 @@ TEST(Gamepad, PressesLastOneFrameButAxesStay) {
     in.releaseAll();
     EXPECT_EQ(in.driver().throttle, 0);
     EXPECT_TRUE(in.driver().connected);
+}
+
+// A button is one press: whoever takes it takes every command it makes, for the rest of the frame.
+TEST(Gamepad, ATakenPressIsGoneForEveryLaterReader) {
+    struct Case {
+        SDL_GameControllerButton button;
+        PadButton pad;
+        bool DriverCommands::*driver;
+        bool MenuCommands::*menu;
+    };
+    const Case cases[] = {
+        {SDL_CONTROLLER_BUTTON_B, PadButton::B, &DriverCommands::camera, &MenuCommands::back},
+        {SDL_CONTROLLER_BUTTON_A, PadButton::A, &DriverCommands::ignition, &MenuCommands::accept},
+        {SDL_CONTROLLER_BUTTON_START, PadButton::Start, &DriverCommands::pause, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.button));
+        Input in;
+        GamepadFrame f{0.5f, 0, 1, false, false, bit(c.button) | bit(SDL_CONTROLLER_BUTTON_Y)};
+        feedGamepad(in, f);
+        ASSERT_TRUE(in.driver().*c.driver);
+        EXPECT_TRUE(in.takePad(c.pad));
+        EXPECT_FALSE(in.driver().*c.driver);
+        if (c.menu) {
+            EXPECT_FALSE(in.menu().*c.menu);
+        }
+        EXPECT_FALSE(in.takePad(c.pad)) << "taken once";
+        EXPECT_TRUE(in.driver().gearUp) << "another button's press stays";
+        EXPECT_FLOAT_EQ(in.driver().throttle, 1) << "axes are not presses";
+        in.endFrame();
+        feedGamepad(in, f);
+        EXPECT_TRUE(in.driver().*c.driver) << "the next press is new";
+    }
+}
+
+TEST(Input, ATakenKeyPressIsGoneButTheKeyStaysHeld) {
+    Input in;
+    in.setKey(KeyCode::Escape, true);
+    EXPECT_TRUE(in.keyWentDown("escape"));
+    EXPECT_TRUE(in.takeKey(KeyCode::Escape));
+    EXPECT_FALSE(in.keyWentDown(KeyCode::Escape));
+    EXPECT_FALSE(in.takeKey(KeyCode::Escape));
+    EXPECT_TRUE(in.keyHeld(KeyCode::Escape));
+    in.endFrame();
+    EXPECT_FALSE(in.takeKey(KeyCode::Escape)) << "held is not pressed again";
+    in.setKey(KeyCode::Escape, false);
+    in.setKey(KeyCode::Escape, true);
+    EXPECT_TRUE(in.takeKey(KeyCode::Escape));
 }
 
 TEST(KeyMap, SdlKeysBecomeTheGamesKeyNames) {

@@ -28,7 +28,7 @@ GAMEPAD = [
     ("Y RB / X LB", "Subir / bajar marcha", "Gear up / down", "Subir / descer marcha",
      "Monter / descendre un rapport"),
     ("B", "Cámara · menús: volver", "Camera · menus: back", "Câmera · menus: voltar", "Caméra · menus : retour"),
-    ("Start", "Pausa", "Pause", "Pausa", "Pause"),
+    ("Start", "Pausa · menús: volver", "Pause · menus: back", "Pausa · menus: voltar", "Pause · menus : retour"),
 ]
 # Bindings that are words rather than key names.
 BINDING_WORDS = {

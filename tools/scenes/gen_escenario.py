@@ -245,14 +245,14 @@ def zone_point(i, lay):
 
 
 def navigation():
-    """Keys and gamepad in the driving scene's windows; opening the pause window is the driver's."""
+    """Keys and gamepad in the driving scene's windows; opening the pause window is the driver's.
+    An open window takes Escape / B / Start first, so they close it and never also toggle the pause."""
     w = lambda v, principal, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
                                            **({"Volver": f"{UI}/{volver}"} if volver else {})}
     return {"type": "Navegacion", "Foco": f"{UI}/Foco", "_Ventana": [
         # After a failure the next level is not offered; the focus then starts on the first way on.
         w("VentanaFinal", "VentanaFinal/Completado/Siguiente"),
-        # Escape already resumes from pause through the driver's own key, so it is not bound here.
-        w("MenuPausa", "MenuPausa/Continuar"),
+        w("MenuPausa", "MenuPausa/Continuar", "MenuPausa/Continuar"),
         w("Tutorial", "Tutorial/Cerrar", "Tutorial/Cerrar"),
         w("VentanaControles", "VentanaControles/Cerrar", "VentanaControles/Cerrar"),
     ]}

@@ -15,32 +15,38 @@ float beyondDeadZone(float v, float zone) {
     return v < 0 ? -out : out;
 }
 
-bool down(const GamepadFrame& f, SDL_GameControllerButton b) { return (f.wentDown >> unsigned(b)) & 1u; }
-
 }  // namespace
 
-DriverCommands driverCommandsFrom(const GamepadFrame& f) {
-    DriverCommands d;
-    d.connected = true;
-    if (f.dpadLeft != f.dpadRight) d.steer = f.dpadLeft ? -1.0f : 1.0f;
-    else d.steer = beyondDeadZone(f.stickX, kStickDeadZone);
-    d.throttle = beyondDeadZone(f.rightTrigger, kTriggerDeadZone);
-    d.brake = beyondDeadZone(f.leftTrigger, kTriggerDeadZone);
-    d.ignition = down(f, SDL_CONTROLLER_BUTTON_A);
-    d.gearUp = down(f, SDL_CONTROLLER_BUTTON_Y) || down(f, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-    d.gearDown = down(f, SDL_CONTROLLER_BUTTON_X) || down(f, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-    d.camera = down(f, SDL_CONTROLLER_BUTTON_B) || down(f, SDL_CONTROLLER_BUTTON_BACK);
-    d.pause = down(f, SDL_CONTROLLER_BUTTON_START);
-    return d;
+PadAxes padAxesFrom(const GamepadFrame& f) {
+    PadAxes a;
+    a.connected = true;
+    if (f.dpadLeft != f.dpadRight) a.steer = f.dpadLeft ? -1.0f : 1.0f;
+    else a.steer = beyondDeadZone(f.stickX, kStickDeadZone);
+    a.throttle = beyondDeadZone(f.rightTrigger, kTriggerDeadZone);
+    a.brake = beyondDeadZone(f.leftTrigger, kTriggerDeadZone);
+    return a;
 }
 
-MenuCommands menuCommandsFrom(const GamepadFrame& f) {
-    MenuCommands m;
-    m.up = down(f, SDL_CONTROLLER_BUTTON_DPAD_UP);
-    m.down = down(f, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    m.left = down(f, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    m.right = down(f, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    m.accept = down(f, SDL_CONTROLLER_BUTTON_A);
-    m.back = down(f, SDL_CONTROLLER_BUTTON_B);
-    return m;
+PadButton padButtonFromSdl(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        default: return PadButton::Count;
+    }
+}
+
+void feedGamepad(Input& input, const GamepadFrame& f) {
+    input.setPad(padAxesFrom(f));
+    for (int b = 0; b < 32; ++b)
+        if ((f.wentDown >> unsigned(b)) & 1u) input.pressPad(padButtonFromSdl(b));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A game controller's state turned into driver commands. Layout (SDL's standard controller names,
-// Xbox-style positions):
+// A game controller's state fed to the input as axes and button presses. Layout (SDL's standard
+// controller names, Xbox-style positions; Input turns presses into commands):
 //   left stick x or d-pad left/right   steer (the d-pad wins while pressed)
 //   right trigger / left trigger        throttle / brake
 //   A                                   ignition
@@ -25,5 +25,8 @@ struct GamepadFrame {
 inline constexpr float kStickDeadZone = 0.15f;
 inline constexpr float kTriggerDeadZone = 0.05f;
 
-DriverCommands driverCommandsFrom(const GamepadFrame& frame);
-MenuCommands menuCommandsFrom(const GamepadFrame& frame);
+PadAxes padAxesFrom(const GamepadFrame& frame);
+// The game's name for an SDL_GameControllerButton; Count for the buttons the game does not read.
+PadButton padButtonFromSdl(int button);
+// This frame's axes and every press in `frame` into `input`.
+void feedGamepad(Input& input, const GamepadFrame& frame);

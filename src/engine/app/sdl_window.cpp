@@ -254,7 +254,7 @@ void SdlWindow::handleEvent(const SDL_Event& e, Engine& engine) {
 
 void SdlWindow::pollGamepad(Engine& engine) {
     if (!pad_) {
-        if (engine.input().driver().connected) engine.input().setDriver(DriverCommands{});
+        if (engine.input().driver().connected) engine.input().setPad(PadAxes{});
         padFrame_.wentDown = 0;
         return;
     }
@@ -265,8 +265,8 @@ void SdlWindow::pollGamepad(Engine& engine) {
     padFrame_.dpadLeft = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     padFrame_.dpadRight = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     // While unfocused the controller drives nothing.
-    engine.input().setDriver(focused_ ? driverCommandsFrom(padFrame_) : DriverCommands{true});
-    engine.input().setMenu(focused_ ? menuCommandsFrom(padFrame_) : MenuCommands{});
+    if (focused_) feedGamepad(engine.input(), padFrame_);
+    else engine.input().setPad(PadAxes{true});
     padFrame_.wentDown = 0;
 }
 

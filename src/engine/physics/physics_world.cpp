@@ -709,6 +709,22 @@ void PhysicsWorld::gatherBusyBodies() {
     std::set_union(wheeled_.begin(), wheeled_.end(), pushed_.begin(), pushed_.end(), std::back_inserter(busy_), earlier);
 }
 
+void PhysicsWorld::gatherWheelNeighbourhoods(const Body& body) {
+    // A body's wheels are close together: one walk of the broadphase serves them all.
+    constexpr std::size_t kBatch = 8;
+    detail::NeighbourhoodRequest requests[kBatch];
+    std::size_t n = 0;
+    for (Wheel* w : body.wheels_) {
+        if (!w->needsNeighbourhood(requests[n])) continue;
+        w->nearStep_ = steps_;
+        if (++n == kBatch) {
+            detail::RayNeighbourhood::gatherAll(*broadphase_, requests, static_cast<int>(n));
+            n = 0;
+        }
+    }
+    if (n > 0) detail::RayNeighbourhood::gatherAll(*broadphase_, requests, static_cast<int>(n));
+}
+
 void PhysicsWorld::substep(float h) {
     for (Body* bp : busy_) {
         Body& b = *bp;
@@ -725,6 +741,7 @@ void PhysicsWorld::substep(float h) {
             if (!commanded) continue;
             b.rb_->activate(true);
         }
+        gatherWheelNeighbourhoods(b);
         int grounded = 0;
         for (Wheel* w : b.wheels_) {
             w->cast();

@@ -369,6 +369,7 @@ private:
     void substep(float h);
     void updateTriggers();
     void gatherBusyBodies();
+    void gatherWheelNeighbourhoods(const Body& body);
     void forgetBody(Body* body);
 
     WorldConfig config_;

@@ -1,5 +1,6 @@
 #include "engine/physics/ray_query.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/bullet_include.h"
@@ -206,19 +207,20 @@ private:
 
 class Gatherer final : public btBroadphaseAabbCallback {
 public:
+    Gatherer() = default;
     Gatherer(detail::RayNeighbourhood& n, const btVector3& lo, const btVector3& hi, const btVector3& from,
              const btVector3& to, float margin, const CastFilter& filter, const btCollisionObject* ignore)
-        : n_(n), lo_(lo), hi_(hi), from_(from), to_(to), margin_(margin), filter_(filter), ignore_(ignore) {}
+        : n_(&n), lo_(lo), hi_(hi), from_(from), to_(to), margin_(margin), filter_(&filter), ignore_(ignore) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Body* body = nullptr;
-        if (!accepts(obj, filter_, ignore_, body)) return true;
+        if (!accepts(obj, *filter_, ignore_, body)) return true;
         if (!obj->isStaticObject()) {
-            n_.movers.push_back({obj, body});
+            n_->movers.push_back({obj, body});
             return true;
         }
-        forEachChild(obj, body, filter_, [&](const btCollisionShape* shape, const btTransform& w, int index) {
+        forEachChild(obj, body, *filter_, [&](const btCollisionShape* shape, const btTransform& w, int index) {
             if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
                 // The segment's box in the mesh's own frame, grown by the margin.
                 btVector3 a = w.invXform(from_), b = w.invXform(to_);
@@ -226,24 +228,57 @@ public:
                 lo.setMin(b);
                 hi.setMax(b);
                 const btVector3 m(margin_, margin_, margin_);
-                TriangleGatherer cb(n_.triangles, w, obj, index);
+                TriangleGatherer cb(n_->triangles, w, obj, index);
                 static_cast<const btConcaveShape*>(shape)->processAllTriangles(&cb, lo - m, hi + m);
                 return;
             }
             btVector3 smin, smax;
             shape->getAabb(w, smin, smax);
-            if (TestAabbAgainstAabb2(smin, smax, lo_, hi_)) n_.solids.push_back({shape, w, obj, index});
+            if (TestAabbAgainstAabb2(smin, smax, lo_, hi_)) n_->solids.push_back({shape, w, obj, index});
         });
         return true;
     }
 
 private:
-    detail::RayNeighbourhood& n_;
+    detail::RayNeighbourhood* n_ = nullptr;
     btVector3 lo_, hi_, from_, to_;
-    float margin_;
-    const CastFilter& filter_;
-    const btCollisionObject* ignore_;
+    float margin_ = 0;
+    const CastFilter* filter_ = nullptr;
+    const btCollisionObject* ignore_ = nullptr;
 };
+
+// Several gathers in one walk of the broadphase. A leaf that the walk for the boxes' union reaches
+// goes to each gather whose own box it meets: exactly the leaves, in the same order, that each
+// gather's own walk would have reached, since every node's volume holds its children's.
+class SharedGatherer final : public btBroadphaseAabbCallback {
+public:
+    SharedGatherer(const Gatherer* parts, const btDbvtVolume* bounds, int count)
+        : parts_(parts), bounds_(bounds), count_(count) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+        for (int i = 0; i < count_; ++i)
+            if (Intersect(leaf->volume, bounds_[i])) const_cast<Gatherer&>(parts_[i]).process(proxy);
+        return true;
+    }
+
+private:
+    const Gatherer* parts_;
+    const btDbvtVolume* bounds_;
+    int count_;
+};
+
+// The broadphase box a gather walks, and the narrower box solids are kept from.
+struct GatherBoxes {
+    btVector3 lo, hi;          // segment's box grown by the margin
+    btVector3 walkLo, walkHi;  // and by the mover margin
+};
+GatherBoxes gatherBoxes(const btVector3& from, const btVector3& to, float margin, float moverMargin) {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const btVector3 m(margin, margin, margin), mm(moverMargin, moverMargin, moverMargin);
+    return {lo - m, hi + m, lo - m - mm, hi + m + mm};
+}
 
 }  // namespace
 
@@ -276,17 +311,47 @@ bool detail::rayTriangle(const btVector3& from, const btVector3& d, const btVect
 void detail::RayNeighbourhood::gather(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
                                       float margin, float moverMargin, const CastFilter& filter,
                                       const btCollisionObject* ignore) {
+    begin(filter, ignore);
+    const GatherBoxes box = gatherBoxes(from, to, margin, moverMargin);
+    Gatherer g(*this, box.lo, box.hi, from, to, margin, filter_, ignore);
+    broadphase.aabbTest(box.walkLo, box.walkHi, g);
+}
+
+void detail::RayNeighbourhood::begin(const CastFilter& filter, const btCollisionObject* ignore) {
     triangles.clear();
     solids.clear();
     movers.clear();
     filter_ = filter;
     ignore_ = ignore;
-    btVector3 lo = from, hi = from;
-    lo.setMin(to);
-    hi.setMax(to);
-    const btVector3 m(margin, margin, margin), mm(moverMargin, moverMargin, moverMargin);
-    Gatherer g(*this, lo - m, hi + m, from, to, margin, filter_, ignore);
-    broadphase.aabbTest(lo - m - mm, hi + m + mm, g);
+}
+
+void detail::RayNeighbourhood::gatherAll(btDbvtBroadphase& broadphase, const NeighbourhoodRequest* requests, int count) {
+    constexpr int kBatch = 8;
+    Gatherer parts[kBatch];
+    btDbvtVolume bounds[kBatch];
+    for (int first = 0; first < count; first += kBatch) {
+        const int n = std::min(kBatch, count - first);
+        btVector3 lo, hi;
+        for (int i = 0; i < n; ++i) {
+            const NeighbourhoodRequest& r = requests[first + i];
+            r.into->begin(r.filter, r.ignore);
+            const GatherBoxes box = gatherBoxes(r.from, r.to, r.margin, r.moverMargin);
+            parts[i] = Gatherer(*r.into, box.lo, box.hi, r.from, r.to, r.margin, r.into->filter_, r.ignore);
+            bounds[i] = btDbvtVolume::FromMM(box.walkLo, box.walkHi);
+            if (i == 0) {
+                lo = box.walkLo;
+                hi = box.walkHi;
+            }
+            lo.setMin(box.walkLo);
+            hi.setMax(box.walkHi);
+        }
+        if (n == 1) {
+            broadphase.aabbTest(lo, hi, parts[0]);
+            continue;
+        }
+        SharedGatherer shared(parts, bounds, n);
+        broadphase.aabbTest(lo, hi, shared);
+    }
 }
 
 bool detail::RayNeighbourhood::closestHit(const btVector3& from, const btVector3& to, RayResult& result) const {

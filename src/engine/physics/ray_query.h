@@ -19,6 +19,17 @@ struct RayResult {
 bool closestRayHit(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
                    const CastFilter& filter, const btCollisionObject* ignore, RayResult& result);
 
+class RayNeighbourhood;
+
+// One gather's arguments, as RayNeighbourhood::gather takes them.
+struct NeighbourhoodRequest {
+    RayNeighbourhood* into;
+    btVector3 from, to;
+    float margin, moverMargin;
+    CastFilter filter;
+    const btCollisionObject* ignore;
+};
+
 // What a short, repeated cast can meet during one game step: the triangles and solids of static
 // bodies near it, gathered once, and the moving bodies near it, tested where they are each time.
 // A wheel's ray moves with its body; `margin` must cover that motion over the step, `moverMargin`
@@ -43,6 +54,8 @@ public:
 
     void gather(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to, float margin,
                 float moverMargin, const CastFilter& filter, const btCollisionObject* ignore);
+    // Several gathers in one walk of the broadphase, each finding what its own gather would.
+    static void gatherAll(btDbvtBroadphase& broadphase, const NeighbourhoodRequest* requests, int count);
     // As closestRayHit, for a segment within the gathered margin of the one gathered for.
     bool closestHit(const btVector3& from, const btVector3& to, RayResult& result) const;
 
@@ -51,6 +64,7 @@ public:
     std::vector<Mover> movers;
 
 private:
+    void begin(const CastFilter& filter, const btCollisionObject* ignore);
     CastFilter filter_;
     const btCollisionObject* ignore_ = nullptr;
 };

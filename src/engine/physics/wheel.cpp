@@ -142,23 +142,37 @@ void Wheel::getWorldPose(Vec3& position, Quat& rotation) const {
     rotation = toQuat(t.getRotation() * steer * spin);
 }
 
-void Wheel::cast() {
+void Wheel::ray(btVector3& mount, btVector3& dir, btVector3& end) const {
+    const btTransform& t = body_->rb_->getWorldTransform();
+    mount = t * toBt(settings_.mountPoint - body_->com_);
+    dir = (t.getBasis() * toBt(settings_.suspensionDirection)).normalized();
+    end = mount + dir * (settings_.suspensionDistance + settings_.radius);
+}
+
+bool Wheel::needsNeighbourhood(detail::NeighbourhoodRequest& request) const {
+    if (nearStep_ == world_->steps_) return false;
     const btRigidBody& rb = *body_->rb_;
-    const btTransform& t = rb.getWorldTransform();
-    btVector3 mount = t * toBt(settings_.mountPoint - body_->com_);
-    btVector3 dir = (t.getBasis() * toBt(settings_.suspensionDirection)).normalized();
+    btVector3 mount, dir, end;
+    ray(mount, dir, end);
+    // Far enough to cover the ray's travel over the rest of the step, with room for a swerve.
+    const btVector3 com = rb.getCenterOfMassPosition();
+    const float arm = std::max((mount - com).length(), (end - com).length());
+    const float travel = (rb.getLinearVelocity().length() + rb.getAngularVelocity().length() * arm) * world_->stepSeconds_;
+    CastFilter filter;
+    filter.layerMask = settings_.groundMask;
+    request = {near_.get(), mount, end, 1.5f * travel + kNearMargin, kMoverMargin, filter, &rb};
+    return true;
+}
+
+void Wheel::cast() {
+    btVector3 mount, dir, end;
+    ray(mount, dir, end);
     mountWorld_ = toVec(mount);
     dirWorld_ = toVec(dir);
-    float reach = settings_.suspensionDistance + settings_.radius;
-    const btVector3 end = mount + dir * reach;
-    if (nearStep_ != world_->steps_) {
-        // Far enough to cover the ray's travel over the rest of the step, with room for a swerve.
-        const btVector3 com = rb.getCenterOfMassPosition();
-        const float arm = std::max((mount - com).length(), (end - com).length());
-        const float travel = (rb.getLinearVelocity().length() + rb.getAngularVelocity().length() * arm) * world_->stepSeconds_;
-        CastFilter filter;
-        filter.layerMask = settings_.groundMask;
-        near_->gather(*world_->broadphase_, mount, end, 1.5f * travel + kNearMargin, kMoverMargin, filter, &rb);
+    const float reach = settings_.suspensionDistance + settings_.radius;
+    detail::NeighbourhoodRequest request;
+    if (needsNeighbourhood(request)) {
+        detail::RayNeighbourhood::gatherAll(*world_->broadphase_, &request, 1);
         nearStep_ = world_->steps_;
     }
     detail::RayResult r;

@@ -7,10 +7,13 @@
 #include "common/vec.h"
 #include "engine/physics/physics_world.h"
 
+class btVector3;
+
 namespace physics {
 
 namespace detail {
 class RayNeighbourhood;
+struct NeighbourhoodRequest;
 }
 
 // Grip as a function of slip magnitude: rises to the extremum, then eases to the asymptote.
@@ -93,6 +96,10 @@ private:
     friend class PhysicsWorld;
     friend class Body;
     Wheel(PhysicsWorld& world, Body& body, const WheelSettings& settings);
+    // The suspension ray where the body is now: from the mount, wheel radius past full travel.
+    void ray(btVector3& mount, btVector3& dir, btVector3& end) const;
+    // Whether this step's neighbourhood is still to gather; if so, what to gather it from.
+    bool needsNeighbourhood(detail::NeighbourhoodRequest& request) const;
     void cast();
     void applyForces(float h, int groundedOnBody);
     void spinFree(float h);

@@ -216,7 +216,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const TypeInfo& type
     components_.push_back(std::move(c));
     SceneInternals& in = scene_->internals();
     in.treeChanged();
-    if (hooks & kHookUpdate) in.updateList.push_back(raw);
+    if (hooks & kHookUpdate) (hooks & kHookUpdateFirst ? in.firstUpdateList : in.updateList).push_back(raw);
     if (hooks & kHookFixedUpdate) in.fixedList.push_back(raw);
     in.pendingAwake.push_back(raw);
     return raw;
@@ -383,10 +383,12 @@ void Scene::runFixedUpdate() {
 }
 
 void Scene::runUpdate() {
-    auto& list = impl_->updateList;
-    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->live_ && c->started_) c->update();
+    for (auto* list : {&impl_->firstUpdateList, &impl_->updateList}) {
+        // By index and to the size at the start: components added now wait for the next frame.
+        for (std::size_t i = 0, n = list->size(); i < n; ++i) {
+            Component* c = (*list)[i];
+            if (c && c->live_ && c->started_) c->update();
+        }
     }
 }
 
@@ -471,6 +473,7 @@ void Scene::flushDestroys() {
             }
         }
         auto gone = [](Component* c) { return c && c->destroyed_; };
+        std::erase_if(in.firstUpdateList, gone);
         std::erase_if(in.updateList, gone);
         std::erase_if(in.fixedList, gone);
         std::erase_if(in.pendingStarts, gone);

@@ -32,6 +32,7 @@ struct SceneInternals {
         ++treeVersion;
         tagLookups.clear();
     }
+    std::vector<Component*> firstUpdateList;  // kHookUpdateFirst: ahead of updateList every frame
     std::vector<Component*> updateList;
     std::vector<Component*> fixedList;
     std::vector<Component*> pendingStarts;
