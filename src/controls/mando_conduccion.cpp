@@ -21,7 +21,7 @@ MandoConduccion leerTeclado(const Input& input) {
 
 MandoConduccion leerMando(const Input& input) {
     MandoConduccion m = leerTeclado(input);
-    const DriverCommands& d = input.driver();
+    const DriverCommands d = input.driver();
     if (!d.connected) return m;
     constexpr float kPedal = 0.33f, kZonaMuerta = 0.15f;
     m.acelerar = m.acelerar || d.throttle > kPedal;

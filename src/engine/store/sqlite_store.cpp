@@ -268,7 +268,7 @@ public:
         scan(db, "SELECT key, kind, value FROM prefs ORDER BY key DESC");
     }
     ~Salvage() {
-        for (Row& r : rows_) sqlite3_value_free(r.key), sqlite3_value_free(r.kind), sqlite3_value_free(r.value);
+        for (Row& r : rows_) release(r);
     }
     Salvage(const Salvage&) = delete;
     Salvage& operator=(const Salvage&) = delete;
@@ -303,6 +303,12 @@ private:
         sqlite3_value* value;
     };
 
+    static void release(Row& r) {
+        sqlite3_value_free(r.key);
+        sqlite3_value_free(r.kind);
+        sqlite3_value_free(r.value);
+    }
+
     void scan(sqlite3* db, const char* sql) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
@@ -312,8 +318,8 @@ private:
                 if (!seen_.insert(std::move(key)).second) break;  // the two scans met
                 Row r{sqlite3_value_dup(sqlite3_column_value(stmt, 0)), sqlite3_value_dup(sqlite3_column_value(stmt, 1)),
                       sqlite3_value_dup(sqlite3_column_value(stmt, 2))};
-                if (!r.key || !r.kind || !r.value) {
-                    sqlite3_value_free(r.key), sqlite3_value_free(r.kind), sqlite3_value_free(r.value);
+                if (!r.key || !r.kind || !r.value) {  // out of memory: keep what was copied so far
+                    release(r);
                     break;
                 }
                 rows_.push_back(r);
