@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/gl_texture.h"
 #include "engine/render/shaders.h"
 
 namespace {
@@ -115,15 +116,9 @@ void SceneRenderer::setQuality(int level) {
     if (q.shadowMapSize != shadowSize_) releaseShadowMap();
     if (q.shadowMapSize > 0 && !shadowTex_) {
         shadowSize_ = q.shadowMapSize;
-        glGenTextures(1, &shadowTex_);
-        glBindTexture(GL_TEXTURE_2D, shadowTex_);
         // 16 bits resolve 4 mm over the sun's depth range and halve the memory the pass touches.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_SHORT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        shadowTex_ = newTexture2D(GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, GL_DEPTH_COMPONENT,
+                                  GL_UNSIGNED_SHORT, nullptr, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glGenFramebuffers(1, &shadowFbo_);
@@ -173,13 +168,7 @@ void SceneRenderer::ensureTargets(int w, int h, int samples, bool windowSized) {
     if (targetFbo_ && w == targetW_ && h == targetH_ && samples == targetSamples_) return;
     releaseTargets();
     if (samples == 0) {
-        glGenTextures(1, &targetColorTexture_);
-        glBindTexture(GL_TEXTURE_2D, targetColorTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        targetColorTexture_ = newTexture2D(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, GL_LINEAR);
     } else {
         glGenRenderbuffers(1, &targetColor_);
         glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/gl_texture.h"
+
 namespace {
 
 const char* const kWidgetVertexShader = R"(
@@ -82,15 +84,9 @@ void WidgetRenderer::pointAttributesAt(std::size_t at) {
 bool WidgetRenderer::init(const std::string& fontPath, std::string& error, std::string& fontError) {
     if (!program_.build("widgets", kWidgetVertexShader, kWidgetFragmentShader, error)) return false;
     atlas_.build(fontPath, fontError);
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), atlas_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas_.pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture_ = newTexture2D(GL_R8, atlas_.width(), atlas_.height(), GL_RED, GL_UNSIGNED_BYTE,
+                            atlas_.pixels().data(), GL_LINEAR);
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
