@@ -71,7 +71,7 @@ void MiniMapa::guiarZona(Vec3 camion, const Quat& rumbo, float altura) {
         if (zonaFueraDelMapa) {
             const Vec3 borde = rumbo * (enMapa * s);
             GuiaBordeZona->setPosition({camion.x + borde.x, altura, camion.z + borde.z});
-            GuiaBordeZona->setRotation(fromEuler(0, std::atan2(d.x, d.z) * 57.2957795f, 0));
+            GuiaBordeZona->setRotation(fromEuler(0, std::atan2(d.x, d.z) * kDegreesPerRadian, 0));
         }
     }
 }

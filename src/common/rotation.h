@@ -7,6 +7,9 @@
 // So y is the heading, x the pitch (positive = nose down) and z the roll.
 #include "common/vec.h"
 
+// For angles worked out in radians by the standard library.
+inline constexpr float kDegreesPerRadian = 57.2957795f;
+
 Quat angleAxis(float degrees, Vec3 axis);
 
 Quat fromEuler(Vec3 degrees);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/rotation.h"
 #include "platform/services.h"
 #include "platform/time.h"
 
@@ -53,7 +54,7 @@ float Volante::anguloPuntero(Vec2 p) const {
     const Vec2 d = p - centerPoint;
     const float largo = d.length();
     if (largo < 1e-15f) return 0;
-    return std::acos(std::clamp(d.y / largo, -1.0f, 1.0f)) * 57.29578f;
+    return std::acos(std::clamp(d.y / largo, -1.0f, 1.0f)) * kDegreesPerRadian;
 }
 
 void Volante::PressEvent(const PointerEvent& e) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/rotation.h"
 #include "othervehicles/vehiculo.h"
 #include "platform/physics.h"
 #include "platform/services.h"
@@ -11,7 +12,6 @@
 namespace {
 constexpr float kLlegada = 3.0f;       // metres: a point this close counts as reached
 constexpr float kMargenFreno = 4.0f;   // km/h over the set speed before it brakes
-constexpr float kRadianesAGrados = 57.29578f;
 constexpr float kVistaRig = 9.0f;      // metres ahead within which the player's rig makes it wait
 }  // namespace
 
@@ -43,7 +43,7 @@ void CruceCarro::fixedUpdate() {
     }
     // Angle from the car's heading to the point, positive to the right (as wheels steer).
     const Vec3 f = gameObject().forward(), r = gameObject().right();
-    const float angulo = std::atan2(hacia.x * r.x + hacia.z * r.z, hacia.x * f.x + hacia.z * f.z) * kRadianesAGrados;
+    const float angulo = std::atan2(hacia.x * r.x + hacia.z * r.z, hacia.x * f.x + hacia.z * f.z) * kDegreesPerRadian;
     const float giro = std::clamp(angulo, -giroMaximo, giroMaximo);
     for (std::size_t i = 0; i < 2 && i < vehiculo_->ColisionRueda.size(); ++i)
         if (Wheel* w = vehiculo_->ColisionRueda[i]) w->steerAngle = giro;

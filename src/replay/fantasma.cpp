@@ -19,10 +19,6 @@
 #include "trailer/remolque.h"
 #include "vehicle/control_vehiculo.h"
 
-namespace {
-constexpr float kGrados = 57.2957795f;
-}  // namespace
-
 void Fantasma::describe(TypeBuilder<Fantasma>& t) {
     t.field<&Fantasma::color>("color")
         .field<&Fantasma::capa>("capa")
@@ -45,7 +41,7 @@ void Fantasma::update() {
         const Vec3 d = pc - camion_.previa;
         kmh = std::sqrt(d.x * d.x + d.z * d.z) / dt * 3.6f;
     }
-    const float giro = volanteEn(t) * std::max(limiteGiro_ - kmh / 3, 0.0f);
+    const float giro = volanteEn(t) * std::max(ControlVehiculo::limiteGiro(limiteGiro_, kmh), 0.0f);
     llevar(camion_, pc, qc, giro);
     if (remolque_.raiz) {
         remolque_.raiz->setShown(conRemolque);
@@ -65,7 +61,7 @@ void Fantasma::llevar(Cuerpo& c, Vec3 p, Quat q, float giro) {
     c.raiz->setPose(p, q);
     for (const Rueda& r : c.ruedas) {
         // Rolling forward turns a wheel's front down: a positive turn about its axle.
-        const float vuelta = std::fmod(c.rodado / r.radio * kGrados, 360.0f);
+        const float vuelta = std::fmod(c.rodado / r.radio * kDegreesPerRadian, 360.0f);
         r.modelo->setLocalRotation(r.reposo * angleAxis(r.dirige ? giro : 0, Vec3::up()) *
                                    angleAxis(vuelta, Vec3::right()));
     }

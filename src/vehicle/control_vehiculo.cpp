@@ -201,7 +201,7 @@ void ControlVehiculo::_Bloqueo() {
 void ControlVehiculo::_Volante(float volante) {
     if (!valido_) return;
     const float v = std::clamp(volante, -1.0f, 1.0f);
-    const float limite = limiteAnguloVolante - velocidadActual() / 3;
+    const float limite = limiteGiro(limiteAnguloVolante, velocidadActual());
     anguloVolante = v * limite;
     ColisionRueda[0]->steerAngle = anguloVolante;
     ColisionRueda[1]->steerAngle = anguloVolante;

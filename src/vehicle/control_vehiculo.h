@@ -53,6 +53,9 @@ public:
     float empuje = 0;
     float retraso = 0;
 
+    // The steer angle a full turn of the wheel gives at `kmh`, for a truck whose standing limit is
+    // `limiteAngulo`: less as the speed grows.
+    static float limiteGiro(float limiteAngulo, float kmh) { return limiteAngulo - kmh / 3; }
     // Road speed in km/h whatever _TipoVelocidad says.
     float velocidadActual() const;
     float velocidadMaxima() const { return limiteVelocidad; }

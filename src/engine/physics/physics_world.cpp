@@ -638,8 +638,7 @@ void PhysicsWorld::forgetBody(Body* body) {
 Wheel* PhysicsWorld::createWheel(Body& body, const WheelSettings& settings) {
     wheels_.push_back(std::unique_ptr<Wheel>(new Wheel(*this, body, settings)));
     if (body.wheels_.empty()) {
-        auto later = [](const Body* a, const Body* b) { return a->order_ < b->order_; };
-        wheeled_.insert(std::upper_bound(wheeled_.begin(), wheeled_.end(), &body, later), &body);
+        wheeled_.insert(std::upper_bound(wheeled_.begin(), wheeled_.end(), &body, Body::createdBefore), &body);
     }
     body.wheels_.push_back(wheels_.back().get());
     return wheels_.back().get();
@@ -703,10 +702,10 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::gatherBusyBodies() {
-    auto earlier = [](const Body* a, const Body* b) { return a->order_ < b->order_; };
-    std::sort(pushed_.begin(), pushed_.end(), earlier);
+    std::sort(pushed_.begin(), pushed_.end(), Body::createdBefore);
     busy_.clear();
-    std::set_union(wheeled_.begin(), wheeled_.end(), pushed_.begin(), pushed_.end(), std::back_inserter(busy_), earlier);
+    std::set_union(wheeled_.begin(), wheeled_.end(), pushed_.begin(), pushed_.end(), std::back_inserter(busy_),
+                   Body::createdBefore);
 }
 
 void PhysicsWorld::gatherWheelNeighbourhoods(const Body& body) {

@@ -207,6 +207,7 @@ private:
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> rb_;
     std::uint64_t order_;  // creation order, which is the order of the world's body list
+    static bool createdBefore(const Body* a, const Body* b) { return a->order_ < b->order_; }
     Vec3 pendingForce_;
     Vec3 pendingTorque_;
     bool hasPendingForce_ = false;
