@@ -41,11 +41,7 @@ struct PadAxes {
 // What a game controller asks of the driver this frame: its axes, and buttons that went down this
 // frame and were not taken. A ignition, Y or right shoulder gear up, X or left shoulder gear down,
 // B or back next camera, start pause.
-struct DriverCommands {
-    bool connected = false;
-    float steer = 0;
-    float throttle = 0;
-    float brake = 0;
+struct DriverCommands : PadAxes {
     bool ignition = false;
     bool gearUp = false;
     bool gearDown = false;
@@ -78,7 +74,7 @@ public:
     bool mouseHeld(int button) const { return button >= 0 && button < 3 && mouseHeld_[button]; }
     bool padWentDown(PadButton b) const { return (padDown_ & bit(b)) != 0; }
     DriverCommands driver() const {
-        DriverCommands d{pad_.connected, pad_.steer, pad_.throttle, pad_.brake};
+        DriverCommands d{pad_};
         d.ignition = padWentDown(PadButton::A);
         d.gearUp = padWentDown(PadButton::Y) || padWentDown(PadButton::RightShoulder);
         d.gearDown = padWentDown(PadButton::X) || padWentDown(PadButton::LeftShoulder);

@@ -2,7 +2,7 @@
 // The SDL window with its GL context, and the translation of SDL's events into the engine's input:
 // keys, mouse and touches into Input, pointer down / drag / up into the PointerRouter (touches are
 // pointers 0 and up, mouse buttons -1 left, -2 right, -3 middle; positions in drawable pixels with
-// the origin bottom-left), a game controller into Input's DriverCommands, and focus into the
+// the origin bottom-left), a game controller's buttons and axes into Input, and focus into the
 // engine's host pause. F11 and Alt+Enter toggle full screen.
 //
 // One window per process at a time: closing it shuts SDL down.
