@@ -109,6 +109,7 @@ def camion(c):
         obj("PivotCamara", tag="PivotCamara", position=rig_look.pivot(frente, cola)),
         obj("SonidoMotor", [{"type": "AudioSource", "clip": "motor", "loop": True}]),
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
+        obj("SonidoFreno", [{"type": "AudioSource", "clip": "frenado", "volume": 0.6}]),
     ]
     numero = c["plantilla"].split("camion")[-1]
     golpes, sonidos = rig_look.feedback(w["name"] for w in ruedas)
@@ -122,6 +123,7 @@ def camion(c):
          "SonidoEncendido": "arranque", "SonidoMotor": "motor", "Llave": "llave"},
         rig_look.lights(),
         golpes,
+        {"type": "FrenoAire", "RecursoFreno": "SonidoFreno", "Sonido": "frenado"},
     ], partes + ruedas + modelos + sonidos, tag="Player")
 
 
