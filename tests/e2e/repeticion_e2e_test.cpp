@@ -5,12 +5,14 @@
 // way leaves the player's settings in the save.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cmath>
 #include <memory>
 
 #include "common/rotation.h"
 #include "e2e/conductor.h"
 #include "e2e/sim_process.h"
+#include "support/temp_assets.h"
 
 using nlohmann::json;
 
@@ -31,6 +33,25 @@ Final final(SimProcess& sim) {
 }
 
 const std::string kMando = "Interfaz/VentanaMando/";
+
+// Level 1 driven with the keys to its finish in the box truck, the wheel and the manual gearbox;
+// the run is stored as the level's best.
+void grabarNivel1(SimProcess& sim) {
+    sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 1}, {"nivelDisponible", 2},
+                          {"control", 0}, {"marcha", 0}, {"vehiculoActual", 0}, {"premium", 40}}}});
+    sim.send({{"scene", "Escenario"}});
+    sim.send({{"seconds", 1.3}});
+    for (const char* k : {"e", "r"}) {
+        sim.send({{"key", k}, {"state", "down"}});
+        sim.send({{"frames", 1}});
+        sim.send({{"key", k}, {"state", "up"}});
+        sim.send({{"seconds", 4.2}});
+    }
+    Conductor d(sim, Conductor::teclado());
+    ASSERT_TRUE(d.park(120));
+    for (int i = 0; i < 60 && !repeticion(sim, "guardada").get<bool>(); ++i) sim.send({{"seconds", 0.1}});
+    ASSERT_TRUE(repeticion(sim, "guardada"));
+}
 
 void pulsar(SimProcess& sim, const std::string& boton) {
     sim.send({{"press", kMando + boton}});
@@ -236,5 +257,35 @@ TEST(RepeticionE2E, ARunDrivenWithTheTouchCockpitReplaysToItsFinish) {
     EXPECT_EQ(repetido.minuto, grabado.minuto);
     EXPECT_EQ(repetido.segundo, grabado.segundo);
     EXPECT_TRUE(sim.ask({{"active", "Interfaz/VentanaFinal/Completado"}}));
+    EXPECT_EQ(sim.finish(), 0) << sim.errors();
+}
+
+// Killed three seconds into a replay, with the run's settings borrowed: the next start gives the
+// player's own back before anything reads them, and the run still replays.
+TEST(RepeticionE2E, AReplayKilledOnItsWayLeavesThePlayersSettingsInTheSave) {
+    TempAssets scratch;
+    const std::string save = scratch.dir() + "/save.sqlite";
+    const std::vector<std::string> claves = {"control", "marcha", "vehiculoActual", "nivelActual", "trailerActual"};
+    json propias;
+    {
+        SimProcess sim({"--prefs", save});
+        grabarNivel1(sim);
+        // The player's own: the arrows, the automatic gearbox, a bought truck, another level.
+        sim.send({{"setInt", {{"control", 1}, {"marcha", 1}, {"vehiculoActual", 2}, {"nivelActual", 4},
+                              {"trailerActual", 1}, {"vehiculoDesbloqueado2", 1}}}});
+        propias = sim.ask({{"prefs", claves}});
+        sim.send({{"replay", 1}});
+        sim.send({{"seconds", 3}});
+        ASSERT_TRUE(repeticion(sim, "reproduciendo")) << sim.errors();
+        ASSERT_NE(sim.ask({{"prefs", claves}}), propias) << "the replay drives with the run's settings";
+        EXPECT_EQ(sim.kill(), 128 + SIGKILL);
+    }
+    SimProcess sim({"--prefs", save});
+    EXPECT_EQ(sim.ask({{"prefs", claves}}), propias);
+    const json log = sim.ask({{"log", true}});
+    EXPECT_NE(log.dump().find("settings it borrowed are given back"), std::string::npos) << log.dump();
+    sim.send({{"replay", 1}});
+    sim.send({{"frames", 2}});
+    EXPECT_TRUE(repeticion(sim, "reproduciendo")) << sim.ask({{"log", true}}).dump();
     EXPECT_EQ(sim.finish(), 0) << sim.errors();
 }
