@@ -7,8 +7,10 @@
 #include "engine/headless/capture_log.h"
 #include "level/game_fixture.h"
 #include "platform/services.h"
+#include "controls/entrada.h"
 #include "parking/control_parqueo.h"
 #include "replay/repeticion.h"
+#include "trailer/trailer_fixture.h"
 
 namespace {
 
@@ -172,6 +174,51 @@ TEST_F(MejorRecorridoTest, OnlyAFasterRunReplacesTheStoredOne) {
             EXPECT_EQ(despues, antes) << "the stored run was written over";
         }
     }
+}
+
+// The trailer release, pressed on its button between frames, is filed in the frame that follows
+// as coming before it; a replayed release reaches the hitch through the cockpit.
+class ReleaseGrabadaTest : public TrailerFixture {
+protected:
+    void SetUp() override {
+        std::string escena = kTrailerScene;
+        escena.insert(escena.find('[') + 1, R"({"name":"Escenario","tag":"Escenario","components":[
+            {"type":"Entrada"},{"type":"Repeticion"}]},)");
+        load(escena, "Escenario");
+        step();
+    }
+    void acoplar() {
+        inside(TriggerPhase::Enter);
+        for (int n = 0; n < 500 && (trailer().subirSoporte || trailer().bajarSoporte); ++n) inside();
+        inside();
+        ASSERT_TRUE(at("Mando/Soltar").shown());
+    }
+};
+
+TEST_F(ReleaseGrabadaTest, IsFiledInTheFrameThatFirstSeesIt) {
+    acoplar();
+    const Repeticion& r = comp<Repeticion>("Escenario");
+    const int antes = r.cuadro;
+    comp<Button>("Mando/Soltar").click();
+    EXPECT_TRUE(trailer().bajarSoporte);
+    step(2);
+    RegistroEntradas::Lector lector = r.registro().lector();
+    CuadroRecorrido c;
+    int n = 0, encontrado = -1, previas = 0;
+    while (lector.siguiente(c)) {
+        ++n;
+        for (int i = 0; i < c.eventos; ++i)
+            if (c.evento[std::size_t(i)] == EventoEntrada::SoltarTrailer) encontrado = n, previas = c.antes;
+    }
+    // Frames 1..antes are written, antes + 1 has run: the click comes before antes + 2.
+    EXPECT_EQ(encontrado, antes + 2) << "filed in another frame than the one that first saw it";
+    EXPECT_EQ(previas, 1);
+}
+
+TEST_F(ReleaseGrabadaTest, AReplayedReleaseReachesTheHitchThroughTheCockpit) {
+    acoplar();
+    comp<Entrada>("Escenario").aplicarEvento(EventoEntrada::SoltarTrailer);
+    EXPECT_TRUE(trailer().bajarSoporte);
 }
 
 }  // namespace
