@@ -331,6 +331,10 @@ TEST(Sim, ABadLineStopsTheRunWithItsNumberAndStatusTwo) {
         {R"({"pointer":"down","id":0,"x":"1","y":1})", "\"x\""},
         {R"({"pointer":"down","id":10,"x":1,"y":1})", "\"id\""},
         {R"({"pointer":"down","id":-4,"x":1,"y":1})", "\"id\""},
+        {R"({"pointer":"down","id":4294967296,"x":1,"y":1})", "\"id\""},  // not touch 0
+        {R"({"pointer":"down","id":-4294967296,"x":1,"y":1})", "\"id\""},
+        {R"({"pointer":"down","id":18446744073709551615,"x":1,"y":1})", "\"id\""},
+        {R"({"screenshot":"a\u0000b.png"})", "NUL"},
         {R"({"screenshot":""})", "\"screenshot\""},
         {R"({"screenshot":3})", "\"screenshot\""},
         {R"({"size":[320]})", "\"size\""},

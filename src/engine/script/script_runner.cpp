@@ -1,8 +1,10 @@
 #include "engine/script/script_runner.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -319,7 +321,13 @@ bool ScriptRunner::doRelease(const json& j) {
 bool ScriptRunner::doPointer(const json& j) {
     const json& v = j["pointer"];
     if (!v.is_string()) return bad("\"pointer\" must be \"down\", \"drag\" or \"up\"");
-    if (!j.contains("id") || !j["id"].is_number_integer() || !PointerFeed::validId(j["id"].get<int>()))
+    // Read at full width first: 2^32 would wrap to touch 0 as an int.
+    const json& idValue = j.contains("id") ? j["id"] : json();
+    constexpr std::int64_t kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+    const bool idFits = idValue.is_number_integer() &&
+                        (idValue.is_number_unsigned() ? idValue.get<std::uint64_t>() <= std::uint64_t(kHigh)
+                                                      : idValue.get<std::int64_t>() >= kLow && idValue.get<std::int64_t>() <= kHigh);
+    if (!idFits || !PointerFeed::validId(idValue.get<int>()))
         return bad("\"id\" must be a whole number: a touch 0 to 9, or a mouse button -1 left, -2 right, -3 middle");
     if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
         return bad("\"x\" and \"y\" must be numbers");
@@ -499,6 +507,8 @@ bool ScriptRunner::doSceneName(const json& j) {
 bool ScriptRunner::doScreenshot(const json& j) {
     const json& v = j["screenshot"];
     if (!v.is_string() || v.get<std::string>().empty()) return bad("\"screenshot\" must be a file name");
+    // A file name stops at a NUL: the picture would go to a shorter name than the line gives.
+    if (v.get<std::string>().find('\0') != std::string::npos) return bad("\"screenshot\" holds a NUL character");
     std::string error;
     if (!host_.screenshot(v.get<std::string>(), error)) return bad(error);
     return true;
