@@ -142,7 +142,16 @@ bool ScriptRunner::bad(const std::string& msg) {
     return false;
 }
 
-void ScriptRunner::print(const json& v) { printText(v.dump()); }
+namespace {
+// Texts from the game (log lines with a file's path, a key cut mid-character, a replay's build id) may
+// hold bytes that are not UTF-8; every answer must still be JSON, so they print as U+FFFD.
+template <class Json>
+std::string answer(const Json& v) {
+    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+}  // namespace
+
+void ScriptRunner::print(const json& v) { printText(answer(v)); }
 
 void ScriptRunner::printText(const std::string& value) {
     out_ << "{\"line\":" << line_ << ",\"value\":" << value << "}\n" << std::flush;
@@ -419,10 +428,9 @@ bool ScriptRunner::doPose(const json& j) {
     auto f = fieldops::shortFloat;
     using ojson = nlohmann::ordered_json;
     // Keys in the order the protocol documents them.
-    printText(ojson{{"position", ojson::array({f(p.x), f(p.y), f(p.z)})},
-                    {"rotation", ojson::array({f(q.x), f(q.y), f(q.z), f(q.w)})},
-                    {"angles", ojson::array({f(a.x), f(a.y), f(a.z)})}}
-                  .dump());
+    printText(answer(ojson{{"position", ojson::array({f(p.x), f(p.y), f(p.z)})},
+                           {"rotation", ojson::array({f(q.x), f(q.y), f(q.z), f(q.w)})},
+                           {"angles", ojson::array({f(a.x), f(a.y), f(a.z)})}}));
     return true;
 }
 
@@ -454,7 +462,7 @@ bool ScriptRunner::doPrefs(const json& j) {
         if (i != 0 || r == 0) outv[name] = i;
         else outv[name] = fieldops::shortFloat(r);
     }
-    printText(outv.dump());
+    printText(answer(outv));
     return true;
 }
 
