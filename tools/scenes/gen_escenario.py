@@ -310,6 +310,7 @@ def scene():
                         {"type": "Personalizacion", "MaterialCuerpo": PAINT, "MaterialRin": RIM, "_Color": COLOURS}]),
         obj(E, [
             {"type": "Escenario", "Nivel": "Niveles", "VentanaCarga": f"{UI}/VentanaCarga", "VentanaMando": MANDO,
+             "BotonSiguiente": f"{UI}/VentanaFinal/Completado/Siguiente",
              "_Reproductor": "Musica", "nombreEscena": "Menu", "Boton": [f"{UI}/MenuPausa"]},
             {"type": "Generador", "enabled": False, "_Escenario": E,
              "ZonaParqueo": [{"template": z} for z in ZONES], "Nivel": "Zonas"},
