@@ -45,8 +45,9 @@ constexpr Goal kGoals[] = {
     {"BM_CameraStep/", "time_us", Bound::AtMost, 20, true},
     {"BM_TruckFrame", "time_us", Bound::AtMost, 5, true},
     {"BM_PrefsWrite", "median_ms", Bound::AtMost, 0.05, true},
-    // Linear: the same cost per object at 1,000 and at 16,000 (25 ms for 5,000 is 5 us each).
-    {"BM_SceneLoad/", "us_per_object", Bound::AtMost, 6, true},
+    // Objects with colliders; linear: the same cost per object at 1,000 and at 16,000.
+    {"BM_SceneLoad/", "us_per_object", Bound::AtMost, 10, true},
+    {"BM_SceneLoad/", "teardown_us_per_object", Bound::AtMost, 10, true},
     {"BM_PrefsWrite", "worst_ms", Bound::AtMost, 1, true},
     {"BM_RenderFrame/quality:2/forced_msaa:0", "fps", Bound::AtLeast, 60, false},
     {"BM_ScriptedGameVsPlainLoop", "ratio", Bound::AtMost, 1.1, false},
