@@ -179,6 +179,10 @@ def windows():
                        [panel(f"E{k}", -44 + 44 * k, 0, 32, 32, "#e9c46a", icon="star", shown=False, ray=False)
                         for k in range(3)])]),
             board("Fallido", "Tiempo agotado", "#e63946", []),
+            # A replay that strayed from its run stops here: neither parked nor out of time.
+            obj("Desvio", [layout(stretch=((0, 0), (1, 1)), ray=False)], [
+                label("Titulo", "Repetición detenida", 0, 165, 600, 80, 48, "#f4a261"),
+                label("Motivo", "Se salió del recorrido grabado", 0, 118, 600, 40, 26, "#f1faee")], shown=False),
             label("EtiquetaTiempo", "Tiempo", -120, 80, 240, 50, 32, "#f1faee"),
             label("TiempoActual", " 00:00", 120, 80, 240, 50, 36, "#f1faee"),
             label("EtiquetaMejor", "Mejor", -120, 25, 240, 50, 32, "#f1faee"),
@@ -337,7 +341,7 @@ def scene():
             {"type": "ValoracionNivel", "TextoToques": f"{UI}/VentanaFinal/Toques", "_CargarNivel": "Niveles",
              "Estrella": [f"{UI}/VentanaFinal/Completado/Estrellas/E{k}" for k in range(3)]},
             # On from the first frame: every frame's delta belongs to the run it records or replays.
-            {"type": "Repeticion"},
+            {"type": "Repeticion", "TableroDesvio": f"{UI}/VentanaFinal/Desvio"},
             {"type": "Fantasma", "capa": GHOST_LAYER},
         ], tag=E),
         # The chase camera: 16 to 30 m behind a look-at point just behind the truck's tail (see
