@@ -4,6 +4,7 @@
 #include "camera/campo_tactil.h"
 #include "camera/control_camara.h"
 #include "camera/encuadre_vista.h"
+#include "camera/flecha_bahia.h"
 #include "camera/guia_zona_parqueo.h"
 #include "camera/mini_mapa.h"
 #include "camera/vista_cabina.h"
@@ -21,4 +22,5 @@ void registerCameraComponents(Registry& r) {
     r.add<VistaCabina>();
     r.add<CamaraReversa>();
     r.add<VistaEnMarco>();
+    r.add<FlechaBahia>();
 }

@@ -91,7 +91,7 @@ void EncuadreVista::puntosAEncuadrar(std::vector<Vec3>& out) {
 
 void EncuadreVista::fixedUpdate() {
     GameObject* camion = scene().findWithTag("Player");
-    GameObject* zona = scene().findWithTag("ZonaParqueo");
+    GameObject* zona = scene().findWithTag("MarcaZonaParqueo");  // the bay's middle
     if (!camion || !zona) return;
     if (AreaLibre)
         if (const Layout* l = AreaLibre->getComponent<Layout>()) {
