@@ -160,6 +160,7 @@ def cockpit():
             {"type": "MiniMapa", "_Camara": f"{MANDO}/MiniMapa", "CamaraMiniMapa": f"{MANDO}/MiniMapa",
              "BotonPequeño": f"{MANDO}/MapaCerca", "BotonGrande": f"{MANDO}/MapaLejos",
              "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona", "GuiaBordeZona": "Guias/ZonaBorde",
+             "GuiaRemolque": "Guias/Remolque", "Fondo": "Guias/Fondo",
              # High enough that the markers (at a tenth of it) float over the truck's roof.
              "alturaMP": 60}],
             position=[0, 60, 0], rotation=[90, 0, 0]),
@@ -412,14 +413,21 @@ def scene():
         obj("Musica", [{"type": "AudioSource"},
                        {"type": "Reproductor", "enabled": False, "RecursoAudio": "Musica",
                         "listaMusica": ["musica_1", "musica_2", "musica_3"]}]),
+        # The minimap's own marks, seen by it alone: the truck (an arrow as long as its body), the
+        # trailer, the bay and, while the bay is off the map, an arrow on the map's edge; under them
+        # a dark sheet over the ground, so props and walls stand out bright.
         obj("Guias", children=[
-            obj("Camion", [{"type": "MeshRenderer", "shape": "Arrow", "size": [3, 0.1, 5], "color": "#e63946",
-                            "castShadows": False, "layer": MINIMAP_LAYER}]),
-            obj("Zona", [{"type": "MeshRenderer", "shape": "Box", "size": [4, 0.1, 11], "color": "#2a9d8f",
-                          "castShadows": False, "layer": MINIMAP_LAYER}]),
-            # In the zone's colour, shown on the map's edge while the zone lies beyond it.
-            obj("ZonaBorde", [{"type": "MeshRenderer", "shape": "Arrow", "size": [3.5, 0.1, 4.5], "color": "#2a9d8f",
-                               "castShadows": False, "layer": MINIMAP_LAYER}], shown=False),
+            obj("Camion", [{"type": "MeshRenderer", "shape": "Arrow", "size": [2.8, 0.1, 8], "color": "#e63946",
+                            "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}]),
+            obj("Remolque", [{"type": "MeshRenderer", "shape": "Box", "size": [2.6, 0.1, 8], "color": "#a8dadc",
+                              "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}], shown=False),
+            obj("Zona", [{"type": "MeshRenderer", "shape": "Box", "size": [4, 0.1, 11], "color": "#ffd60a",
+                          "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}]),
+            # In the bay's colour, shown on the map's edge while the bay lies beyond it.
+            obj("ZonaBorde", [{"type": "MeshRenderer", "shape": "Arrow", "size": [4.5, 0.1, 6], "color": "#ffd60a",
+                               "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}], shown=False),
+            obj("Fondo", [{"type": "MeshRenderer", "shape": "Box", "size": [900, 0.02, 900], "color": "#0d1b2aa6",
+                           "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}], position=[0, 0.09, 0]),
         ]),
         ground(), zonas, inicio, niveles,
         obj(UI, [{"type": "Canvas"}, navigation()], [
