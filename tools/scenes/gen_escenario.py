@@ -5,6 +5,7 @@ import os
 
 from catalogo import CAMIONES, COLOURS, PAINT, RIM, huella, remolque_de
 from controles import controls_window
+from entorno import entorno
 from niveles import ground, map_object, pieza
 from niveles_tabla import NIVELES, colocar
 from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger
@@ -277,6 +278,7 @@ def level_content(i, lay):
                         "rotation": [0, math.degrees(math.atan2(ruta[1][0] - ruta[0][0], ruta[1][1] - ruta[0][1])), 0],
                         "overrides": {".": {"CruceCarro": {"Ruta": [[x, 0.5, z] for x, z in ruta],
                                                             "velocidad": 16, "retraso": 8, "puntoActual": 1}}}})
+    content.append(entorno(i, lay))
     return obj(f"N{i}", [{"type": "DatosNivel", "tiempoLimite": n["limite"], "tiempoObjetivo": n["objetivo"]}],
                children=content, shown=False)
 
