@@ -11,7 +11,7 @@
 //
 // Needs a current GL 3.3 core (or GLES 3.0) context from init() to destruction. Steady frames
 // allocate nothing: the per-frame lists keep their capacity.
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <array>
 #include <map>
