@@ -37,6 +37,7 @@ add_custom_command(OUTPUT ${clip_wavs}
 add_custom_target(rigpark_sounds ALL DEPENDS ${clip_wavs})
 
 file(GLOB audio_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/audio/*.cpp)
+list(FILTER audio_srcs EXCLUDE REGEX "_web[.]cpp$")
 add_library(rigpark_audio STATIC ${audio_srcs})
 target_include_directories(rigpark_audio PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(rigpark_audio PRIVATE ${RIGPARK_WARNINGS})

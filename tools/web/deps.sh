@@ -68,4 +68,8 @@ if [ ! -f "$prefix/.sqlite" ]; then
   cp "$b/sqlite3.h" "$b/sqlite3ext.h" "$prefix/include/"
   touch "$prefix/.sqlite"
 fi
+# Header-only libraries come from the Debian packages the desktop build uses.
+mkdir -p "$prefix/include/stb"
+cp -r /usr/include/nlohmann "$prefix/include/"
+cp /usr/include/stb/stb_truetype.h /usr/include/stb/stb_image_write.h /usr/include/stb/stb_rect_pack.h "$prefix/include/stb/"
 echo "deps: ready in $prefix" >&2

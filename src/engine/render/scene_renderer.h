@@ -128,6 +128,7 @@ private:
     const GlProgram& meshProgramFor(const Range& r, const CameraItem& c);
     void drawRange(const Range& r, int shape, bool shadowPass);
     // `windowSized`: the views are as large as the window, so without multisampling they need no target.
+    static GLenum windowColorFormat();
     void ensureTargets(int width, int height, int samples, bool windowSized);
     void releaseTargets();
     void releaseShadowMap();
