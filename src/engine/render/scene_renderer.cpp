@@ -160,6 +160,16 @@ void SceneRenderer::viewSize(bool software, int samples, int width, int height, 
     outH = std::max(1, int(std::lround(height * scale)));
 }
 
+// A multisampled target resolves into the window only when their formats match, and a browser's
+// canvas without alpha is RGB8 (the scene would draw black). The desktop's windows take RGBA8.
+GLenum SceneRenderer::windowColorFormat() {
+    if (glIsDesktop()) return GL_RGBA8;
+    GLint alpha = 8;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    return alpha == 0 ? GL_RGB8 : GL_RGBA8;
+}
+
 void SceneRenderer::ensureTargets(int w, int h, int samples, bool windowSized) {
     if (samples == 0 && windowSized) {
         if (targetFbo_) releaseTargets();
@@ -172,7 +182,7 @@ void SceneRenderer::ensureTargets(int w, int h, int samples, bool windowSized) {
     } else {
         glGenRenderbuffers(1, &targetColor_);
         glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, windowSized ? windowColorFormat() : GL_RGBA8, w, h);
     }
     glGenRenderbuffers(1, &targetDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
