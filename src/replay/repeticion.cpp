@@ -340,7 +340,6 @@ void Repeticion::devolverPrefs() {
 }
 
 void Repeticion::onDestroy() {
-    if (entrada_ && entrada_->grabador == this) entrada_->grabador = nullptr;
     if (!reproduciendo) return;
     // A replay prepared from this one takes its borrow over, the player's values with it.
     if (pendiente().reloj == &services().time) return;
