@@ -1,9 +1,10 @@
 #include "common/numtext.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "common/float_text.h"
 
 namespace {
 
@@ -49,9 +50,7 @@ void writeNumber(Writer& w, double value, std::string_view format) {
     const double whole = truncate ? std::trunc(value) : std::round(value);
     // The largest double has 309 integer digits.
     char digits[kNumberTextCapacity];
-    const auto res = std::to_chars(digits, digits + sizeof digits, std::fabs(whole),
-                                   std::chars_format::fixed, 0);
-    const int count = static_cast<int>(res.ptr - digits);
+    const int count = static_cast<int>(wholeNumberText(digits, digits + sizeof digits, whole) - digits);
     if (whole < 0) w.put("-");
     w.zeros(minDigits - count);
     w.put({digits, static_cast<size_t>(count)});

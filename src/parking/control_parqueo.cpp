@@ -1,5 +1,6 @@
 #include "parking/control_parqueo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/interp.h"
@@ -131,19 +132,24 @@ void ControlParqueo::_Cronometro() {
     if (!contando) return;
     const float dt = services().time.fixedDeltaTime();
     segundo += dt;
-    if (segundo >= 59) {
+    if (segundo >= kSegundosPorMinuto) {
         segundo = 0;
         minuto += 1;
     }
-    if (minuto >= tiempoLimite) {
+    // The limit is minutes of the stopwatch's own 59 s, fractions included (1.5 is 88.5 s). Half a
+    // step of slack takes the step nearest the limit whatever the seconds' rounding.
+    const float limite = tiempoLimite * kSegundosPorMinuto;
+    const bool agotado = segundosTranscurridos() + dt / 2 >= limite;
+    if (agotado) {
         contando = false;
         _TiempoAgotado();
     }
     textoTiempo(TextoTiempoCronometro, minuto, segundo, false);
+    // The blend follows the time used up, so the clock turns fully red exactly at the limit.
+    retraso = agotado || limite <= 0 ? 1 : std::min(1.0f, segundosTranscurridos() / limite);
     Color c = Lerp(Color{0, 1, 0, 1}, Color{1, 0, 0, 1}, retraso);
     if (TextoTiempoCronometro) TextoTiempoCronometro->color = c;
     if (IconoCronometro) IconoCronometro->color = c;
-    if (retraso < 1) retraso = tiempoLimite > 0 ? retraso + dt / (tiempoLimite * 60) : 1;
 }
 
 void ControlParqueo::_Bonus() {

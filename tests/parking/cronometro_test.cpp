@@ -12,22 +12,38 @@ TEST_F(ParkingFixture, StopwatchMinuteHas59Seconds) {
     EXPECT_EQ(text("UI/Crono"), "01:00");
 }
 
-TEST_F(ParkingFixture, LimitOfThreeFailsAfter177Seconds) {
-    control->contando = true;
-    step(177 * 50 - 1);
-    EXPECT_TRUE(control->enabled());
-    step();
-    EXPECT_FALSE(control->enabled());
-    EXPECT_EQ(text("UI/Crono"), "03:00");
-    EXPECT_TRUE(shown("UI/Final") && shown("UI/Final/Fallido"));
-    EXPECT_FALSE(shown("UI/Final/Completado"));
-    EXPECT_TRUE(comp<RigidBody>("Camion").isKinematic);
-    // The blend stops just short of red: 177 of the 180 seconds the limit names.
-    Color c = comp<Text>("UI/Crono").color;
-    EXPECT_NEAR(c.r, 177.0 / 180.0, 2e-3);
-    EXPECT_NEAR(c.g, 3.0 / 180.0, 2e-3);
-    step(100);
-    EXPECT_EQ(text("UI/Crono"), "03:00");
+// The limit is minutes of 59 s as written, fractions included; the clock's colour runs from green
+// at the start to fully red at the limit, half way at half the time.
+TEST_F(ParkingFixture, LimitEndsTheLevelAtItsMinutesOf59SecondsAndTheClockIsRedThere) {
+    struct Caso {
+        float limite;
+        const char* texto;  // the stopwatch at the time-out
+    } casos[] = {{3, "03:00"}, {1.5f, "01:30"}, {2.5f, "02:30"}, {1, "01:00"}};
+    for (const Caso& c : casos) {
+        SetUp();
+        control->tiempoLimite = c.limite;
+        control->contando = true;
+        const int pasos = int(std::lround(c.limite * 59 * 50));  // 50 steps a second
+        step(pasos / 2);
+        Color mitad = comp<Text>("UI/Crono").color;
+        EXPECT_NEAR(mitad.r, 0.5, 0.01) << c.limite;
+        EXPECT_NEAR(mitad.g, 0.5, 0.01) << c.limite;
+        step(pasos - pasos / 2 - 1);
+        EXPECT_TRUE(control->enabled()) << c.limite << " min: still running one step before the limit";
+        EXPECT_LT(comp<Text>("UI/Crono").color.r, 1.0f) << c.limite;
+        step();
+        EXPECT_FALSE(control->enabled()) << c.limite << " min: over at " << c.limite * 59 << " s";
+        EXPECT_EQ(text("UI/Crono"), c.texto);
+        EXPECT_TRUE(shown("UI/Final") && shown("UI/Final/Fallido"));
+        EXPECT_FALSE(shown("UI/Final/Completado"));
+        EXPECT_TRUE(comp<RigidBody>("Camion").isKinematic);
+        for (Color k : {comp<Text>("UI/Crono").color, comp<Image>("UI/Icono").color}) {
+            EXPECT_FLOAT_EQ(k.r, 1) << c.limite;
+            EXPECT_FLOAT_EQ(k.g, 0) << c.limite;
+        }
+        step(100);
+        EXPECT_EQ(text("UI/Crono"), c.texto) << "frozen once over";
+    }
 }
 
 TEST_F(ParkingFixture, FailureBoardShowsTheTimeReachedAndTheBestToBeat) {
