@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/saturate.h"
 #include "level/claves.h"
 #include "level/niveles.h"
 #include "platform/input.h"
@@ -54,9 +55,7 @@ void Menu::fixedUpdate() {
         mostrado_ = monedas;
     }
     if (!tecla.empty() && !nombreMoneda.empty() && services().input.keyWentDown(tecla)) {
-        // Saturates rather than wrapping to a negative balance.
-        const long long suma = (long long)p.getInt(nombreMoneda) + monto;
-        p.setInt(nombreMoneda, suma > INT32_MAX ? INT32_MAX : suma < INT32_MIN ? INT32_MIN : int(suma));
+        p.setInt(nombreMoneda, addSaturated(p.getInt(nombreMoneda), monto));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/interp.h"
 #include "common/numtext.h"
+#include "common/saturate.h"
 #include "level/claves.h"
 #include "level/genera_camion.h"
 #include "platform/physics.h"
@@ -158,7 +159,7 @@ void ControlParqueo::_Bonus() {
     int c = p.getInt(claves::premium);
     std::size_t entry = d == claves::kSi ? 1 : 0;
     int pago = entry < bonus.size() ? bonus[entry] : 0;
-    p.setInt(claves::premium, c + pago);
+    p.setInt(claves::premium, addSaturated(c, pago));
     if (TextoBonus) TextoBonus->setText(" " + std::to_string(pago));
 }
 
@@ -195,7 +196,8 @@ void ControlParqueo::_Tiempo() {
     // Judged at the whole seconds both texts show: the first-run bests are fractional, and a
     // verdict the player cannot read off the two texts looks like a fault.
     const float BM = p.getReal(kMin), BS = p.getReal(kSeg);
-    const bool sinMejor = !std::isfinite(BM) || !std::isfinite(BS);  // a damaged best is beaten
+    // No best yet (absent keys read 0:00, which no finish beats), or a damaged one: this finish records.
+    const bool sinMejor = !isBestTime(BM, BS);
     const int c = sinMejor ? -1 : compareShown(shownTime(M, S), shownTime(BM, BS));
     if (c < 0) {
         p.setReal(kMin, M);
@@ -210,8 +212,10 @@ void ControlParqueo::_Tiempo() {
 void ControlParqueo::mostrarMejor() {
     PreferencesStore& p = services().prefs;
     int n = p.getInt(claves::nivelActual);
-    textoTiempo(MejorTiempo, p.getReal(claves::palabraNumero(claves::minuto, n)),
-                p.getReal(claves::palabraNumero(claves::segundo, n)), true);
+    const float m = p.getReal(claves::palabraNumero(claves::minuto, n));
+    const float s = p.getReal(claves::palabraNumero(claves::segundo, n));
+    if (isBestTime(m, s)) textoTiempo(MejorTiempo, m, s, true);
+    else textoTiempo(MejorTiempo, 0, 0, true);
 }
 
 void ControlParqueo::_ConfirmaNivel() {

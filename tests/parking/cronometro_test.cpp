@@ -191,8 +191,13 @@ TEST_F(BonusTest, BestTimeTable) {
         {2.6579f, 25, 3, 10, 3, 10, 3, " 03:10", " 03:10"},
         {2.3f, 10, 2, 50, 2.3f, 10, 4, " 02:50", " 02:10"},
         {2.4f, 29.6f, 2, 30.3f, 2.4f, 29.6f, -1, " 02:30", " 02:30"},
-        // A damaged best is beaten by any run.
+        // No best (absent keys read 00:00), or a damaged one, is beaten by any run.
         {std::nanf(""), 12, 4, 0, 4, 0, 3, " 04:00", " 04:00"},
+        {0, 0, 1, 20, 1, 20, 3, " 01:20", " 01:20"},
+        {-1, 30, 1, 20, 1, 20, 3, " 01:20", " 01:20"},
+        {2, -5, 1, 20, 1, 20, 3, " 01:20", " 01:20"},
+        {3e38f, 10, 3, 50, 3, 50, 3, " 03:50", " 03:50"},
+        {1, 3e38f, 3, 50, 3, 50, 3, " 03:50", " 03:50"},
     };
     for (auto& c : cases) {
         prefs().setInt("nivelActual", 6);
@@ -217,11 +222,23 @@ TEST_F(BonusTest, BestTimeTable) {
 TEST_F(BonusTest, HugeTimesReadAsAClock) {
     // A corrupt save (or a script) can hold any float; the result board still shows a clock.
     prefs().setInt("nivelActual", 6);
-    prefs().setReal("minuto6", 1e38f);
-    prefs().setReal("segundo6", 1e38f);
+    prefs().setReal("minuto6", 2);
+    prefs().setReal("segundo6", 30);
     control->minuto = 1e38f;
     control->segundo = 1e38f;
     control->_Tiempo();
-    EXPECT_EQ(text("UI/Final/Actual"), " 999:60");
-    EXPECT_EQ(text("UI/Final/Mejor"), " 999:60");
+    EXPECT_EQ(text("UI/Final/Actual"), " 99:59");
+    EXPECT_EQ(text("UI/Final/Mejor"), " 02:30");
+    // An absurd stored best is no best: it shows as none.
+    prefs().setReal("minuto6", 3e38f);
+    control->_FinalFallido();
+    EXPECT_EQ(text("UI/Final/Mejor"), " 00:00");
+}
+
+TEST_F(BonusTest, TheBalanceStopsAtItsTopInsteadOfWrapping) {
+    prefs().setInt("nivelActual", 4);
+    prefs().setInt("premium", 2147483600);
+    setAll(true);
+    seconds(3.1);
+    EXPECT_EQ(prefs().getInt("premium"), 2147483647);
 }
