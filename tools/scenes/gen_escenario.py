@@ -8,8 +8,11 @@ from controles import controls_window
 from entorno import entorno
 from niveles import ground, map_object, pieza
 from niveles_tabla import NIVELES, colocar
-from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger
+from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger, veil
 from zona import ANCLAS, HOLGURAS, zona_para
+
+# Under the driving scene's windows: light, so the rig stays in view behind a result.
+VEIL = "#0b132b60"
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 TRUCKS = [c["plantilla"] for c in CAMIONES]
@@ -204,6 +207,7 @@ def windows():
         # The hold countdown beside the stopwatch, clear of the middle of the view where the zone is.
         panel("Tablero", -220, -58, 110, 100, "#2a9d8fee", [label("Digito", "3", 0, 0, 110, 90, 76, "#f1faee")],
               anchor=(0.5, 1), shown=False, ray=False),
+        veil("VeloPausa", VEIL),
         panel("MenuPausa", 0, 0, 460, 460, "#1d3557ee", [
             label("Titulo", "Pausa", 0, 170, 400, 70, 48, "#f1faee"),
             big_button("Continuar", "Seguir", 0, 80, "_Pausar"),
@@ -213,6 +217,7 @@ def windows():
                 [label("Texto", "Ver controles", 0, 0, 190, 60, 26, "#1d3557")]),
             big_button("Menu", "Menú", 0, -175, "_Salir", "#e76f51"),
         ], shown=False),
+        veil("VeloFinal", VEIL),
         panel("VentanaFinal", 0, 0, 680, 460, "#1d3557ee", [
             # Each board carries its title and the ways on that only it offers: after a failure the
             # next level may still be locked, so only the success board leads there.
@@ -238,6 +243,7 @@ def windows():
             big_button("Reiniciar", "Reiniciar", 0, -150, "_Reiniciar", "#e9c46a"),
             big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
         ], shown=False),
+        veil("VeloTutorial", VEIL),
         # Shown by the settings on the first drive only.
         panel("Tutorial", 0, 20, 860, 430, "#1d3557ee", [
             label("Titulo", "Cómo aparcar", 0, 165, 760, 60, 40, "#e9c46a",
@@ -254,6 +260,7 @@ def windows():
                   words=("Press the key to start the engine", "Toque na chave para ligar",
                          "Touchez la clé pour démarrer")),
         ], anchor=(1, 0), shown=False, ray=False),
+        veil("VeloControles", VEIL),
         controls_window("VentanaControles", bind("Ajustes", "Ajustes", "_Desactivar", f"{UI}/VentanaControles")),
         panel("VentanaCarga", 0, 0, 0, 0, "#1d3557", [label("Texto", "Cargando...", 0, 0, 600, 80, 48, "#f1faee")],
               stretch=((0, 0), (1, 1))),
@@ -296,14 +303,14 @@ def zone_point(i, lay):
 def navigation():
     """Keys and gamepad in the driving scene's windows; opening the pause window is the driver's.
     An open window takes Escape / B / Start first, so they close it and never also toggle the pause."""
-    w = lambda v, principal, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
-                                           **({"Volver": f"{UI}/{volver}"} if volver else {})}
+    w = lambda v, principal, velo, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
+                                                 "Velo": f"{UI}/{velo}", **({"Volver": f"{UI}/{volver}"} if volver else {})}
     return {"type": "Navegacion", "Foco": f"{UI}/Foco", "_Ventana": [
         # After a failure the next level is not offered; the focus then starts on the first way on.
-        w("VentanaFinal", "VentanaFinal/Completado/Siguiente"),
-        w("MenuPausa", "MenuPausa/Continuar", "MenuPausa/Continuar"),
-        w("Tutorial", "Tutorial/Cerrar", "Tutorial/Cerrar"),
-        w("VentanaControles", "VentanaControles/Cerrar", "VentanaControles/Cerrar"),
+        w("VentanaFinal", "VentanaFinal/Completado/Siguiente", "VeloFinal"),
+        w("MenuPausa", "MenuPausa/Continuar", "VeloPausa", "MenuPausa/Continuar"),
+        w("Tutorial", "Tutorial/Cerrar", "VeloTutorial", "Tutorial/Cerrar"),
+        w("VentanaControles", "VentanaControles/Cerrar", "VeloControles", "VentanaControles/Cerrar"),
     ]}
 
 
