@@ -602,6 +602,13 @@ PhysicsWorld::~PhysicsWorld() {
 Body* PhysicsWorld::createBody(BodyDesc desc) {
     bodies_.push_back(std::unique_ptr<Body>(new Body(*this, std::move(desc))));
     bodies_.back()->slot_ = bodies_.size() - 1;
+    // Bullet rebalances its broadphase tree only a little per step, but a scene adds all its bodies
+    // before the first one: props in rows would grow a tree as deep as it is long, and every insert
+    // and removal would walk it. Rebalanced each time the count doubles, loading stays linear.
+    if (bodies_.size() - emptySlots_ >= 2 * balancedAt_) {
+        broadphase_->optimize();
+        balancedAt_ = bodies_.size() - emptySlots_;
+    }
     return bodies_.back().get();
 }
 

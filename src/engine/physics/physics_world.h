@@ -391,6 +391,7 @@ private:
     // whatever the count; the slots close up once they are half the list (or when it is read).
     mutable std::vector<std::unique_ptr<Body>> bodies_;
     mutable std::size_t emptySlots_ = 0;
+    std::size_t balancedAt_ = 256;  // body count at the broadphase's last rebalance (none below it)
     void compactBodies() const;
     // Substeps only visit bodies with wheels or with forces to apply, in body-list order so forces
     // add up in the same order as a walk over every body would: most bodies are static.
