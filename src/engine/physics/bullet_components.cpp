@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/interp.h"
+#include "common/float_text.h"
 #include "common/rotation.h"
 #include "engine/physics/bullet_backend.h"
 #include "platform/log.h"
@@ -27,7 +28,7 @@ constexpr int kMaxGridCells = 1000;
 
 std::string shortText(float f) {
     char buf[32];
-    return {buf, std::to_chars(buf, buf + sizeof buf, f).ptr};
+    return {buf, shortestFloatText(buf, buf + sizeof buf, f)};
 }
 
 physics::JointMotion toCore(JointMotion m) {
