@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include <cstring>
-
 #include "engine/app/key_map.h"
 #include "engine/core/engine.h"
 
@@ -63,6 +61,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& c, std::string& e
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no controllers is fine
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->followFocus_ = c.followFocus;
+    w->flushEachFrame_ = drawsIntoMemory(SDL_GetCurrentVideoDriver());
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -112,7 +111,12 @@ int SdlWindow::drawableHeight() const {
     return h;
 }
 
-void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::swap() {
+    // Without a window system nothing takes the frame: the driver would queue every frame's commands
+    // (and their memory) until something reads pixels back. A flush has each frame drawn as it ends.
+    if (flushEachFrame_) glFlush();
+    SDL_GL_SwapWindow(window_);
+}
 
 bool SdlWindow::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
