@@ -86,6 +86,17 @@ void caja(std::vector<V3>& out, const Pose& p, V3 c, V3 m) {
         out.push_back(p.aMundo({c.x + (i & 1 ? m.x : -m.x), c.y + (i & 2 ? m.y : -m.y), c.z + (i & 4 ? m.z : -m.z)}));
 }
 
+// Under the sanitizers the simulator runs many times slower: two levels that reverse, one with a
+// trailer, stand for the rest there.
+bool muestraSanitizador(int nivel) {
+#if defined(__SANITIZE_ADDRESS__)
+    return nivel == 2 || nivel == 11;
+#else
+    (void)nivel;
+    return true;
+#endif
+}
+
 int camionPara(const NivelAutopiloto& n) { return n.remolque ? 3 : 2; }  // the longest rigs
 
 bool reviertesAlaZona(const NivelAutopiloto& n) {
@@ -97,6 +108,7 @@ bool reviertesAlaZona(const NivelAutopiloto& n) {
 class Vistas : public ::testing::TestWithParam<int> {};
 
 TEST_P(Vistas, TheOverviewKeepsTheWholeRigAndZoneInsideTheFreeArea) {
+    if (!muestraSanitizador(GetParam())) GTEST_SKIP() << "driven in the plain stage";
     const NivelAutopiloto& n = datos().niveles.at(std::size_t(GetParam()));
     const int t = camionPara(n);
     const CamionAutopiloto& c = datos().camiones.at(std::size_t(t));
@@ -143,6 +155,7 @@ TEST_P(Vistas, TheOverviewKeepsTheWholeRigAndZoneInsideTheFreeArea) {
 // While the route backs into the zone (the last 30 m), the zone's middle is in the chase camera's
 // picture; from the cab, in the reversing picture or one of the wing mirrors.
 TEST_P(Vistas, TheZoneIsInViewWhileTheRouteReversesIntoIt) {
+    if (!muestraSanitizador(GetParam())) GTEST_SKIP() << "driven in the plain stage";
     const NivelAutopiloto& n = datos().niveles.at(std::size_t(GetParam()));
     if (!reviertesAlaZona(n)) GTEST_SKIP() << "the route drives into its zone forward";
     const int t = camionPara(n);

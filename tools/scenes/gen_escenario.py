@@ -180,7 +180,7 @@ def trailer_controls():
          "Sonido": path, "SonidoEnganche": "enganche", "SonidoSuelta": "suelta"},
     ], [
         # Over the steering wheel, out of the view's middle where the rig is.
-        obj("Soltar", [layout(240, 405, 220, 64, anchor=(0, 0)), image("#264653ee"),
+        obj("Soltar", [layout(252, 405, 220, 64, anchor=(0, 0)), image("#264653ee"),
                        button([bind(path, "MandoRemolque", "_SoltarTrailer")])],
             [label("Texto", "Soltar remolque", 0, 0, 220, 56, 22, "#f1faee")], shown=False),
         # Over the view, under the hold countdown, where no control lies.
