@@ -126,6 +126,7 @@ def camion(c):
     ] + puntos_de_vista(c) + [
         obj("SonidoMotor", [{"type": "AudioSource", "clip": "motor", "loop": True}]),
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
+        obj("SonidoFreno", [{"type": "AudioSource", "clip": "frenado", "volume": 0.6}]),
     ]
     numero = c["plantilla"].split("camion")[-1]
     golpes, sonidos = rig_look.feedback(w["name"] for w in ruedas)
@@ -139,6 +140,7 @@ def camion(c):
          "SonidoEncendido": "arranque", "SonidoMotor": "motor", "Llave": "llave"},
         rig_look.lights(),
         golpes,
+        {"type": "FrenoAire", "RecursoFreno": "SonidoFreno", "Sonido": "frenado"},
     ], partes + ruedas + modelos + sonidos, tag="Player")
 
 
