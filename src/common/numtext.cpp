@@ -75,7 +75,15 @@ double clockPart(double v, double most) { return std::isnan(v) ? 0 : std::clamp(
 }  // namespace
 
 ShownTime shownTime(double minutes, double seconds) {
-    return {std::round(clockPart(minutes, kClockMaxMinutes)), std::round(clockPart(seconds, 60))};
+    if (minutes > kClockMaxMinutes) return {kClockMaxMinutes, kClockMaxSeconds};
+    return {std::round(clockPart(minutes, kClockMaxMinutes)), std::round(clockPart(seconds, kClockMaxSeconds))};
+}
+
+bool isBestTime(double minutes, double seconds) {
+    if (!std::isfinite(minutes) || !std::isfinite(seconds)) return false;
+    if (minutes < 0 || seconds < 0 || minutes > kClockMaxMinutes || seconds >= 60) return false;
+    const ShownTime t = shownTime(minutes, seconds);
+    return t.minutes > 0 || t.seconds > 0;
 }
 
 int compareShown(ShownTime a, ShownTime b) {

@@ -2,12 +2,18 @@
 // looked at the way it spawns. The start, the zone and (where the level has one) the trailer exist;
 // nothing of the level overlaps the truck, the trailer or the zone; and the rig set square in the
 // middle of its zone covers the four corner triggers and the right end triggers, so the zone fits it.
+// The level's surroundings ("Entorno") keep off its way: every solid piece of them stands clear of
+// each leg of the level's good drive (from the truck's start through the autopilot's points, the
+// trailer and the zone) by the truck's half width and room to swing, and clear of the rig as it
+// spawns and as it stands parked.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game_components.h"
 #include "engine/headless/headless_platform.h"
@@ -52,6 +58,32 @@ bool solapan(const Caja& a, const Caja& b, bool altura, float margen = 0.02f) {
         if (dist >= proyeccion(a, eje) + proyeccion(b, eje) - 2 * margen) return false;
     }
     return true;
+}
+
+// How far a point on the ground lies from a box's footprint (0 inside it).
+float distancia(const Caja& k, Vec3 p) {
+    const Vec3 d = p - k.c;
+    const float lx = std::fabs(d.x * k.ex.x + d.z * k.ex.z) - k.hx, lz = std::fabs(d.x * k.ez.x + d.z * k.ez.z) - k.hz;
+    return std::hypot(std::max(lx, 0.0f), std::max(lz, 0.0f));
+}
+
+// Along a leg in 25 cm steps: the nearest it comes to the box.
+float distancia(const Caja& k, Vec3 a, Vec3 b) {
+    const float largo = std::hypot(b.x - a.x, b.z - a.z);
+    const int pasos = std::max(1, int(largo / 0.25f));
+    float d = 1e9f;
+    for (int i = 0; i <= pasos; ++i) d = std::min(d, distancia(k, a + (b - a) * (float(i) / float(pasos))));
+    return d;
+}
+
+// Each level's good drive as the autopilot reads it (its legs' points, 'Z' for the zone's centre,
+// 'A' for the trailer) and the trucks' ends.
+const nlohmann::json& rutas() {
+    static const nlohmann::json r = [] {
+        std::ifstream f(std::string(RIGPARK_TEST_DATA) + "/autopiloto.json");
+        return nlohmann::json::parse(f);
+    }();
+    return r;
 }
 
 void cajas(const GameObject& raiz, std::vector<Caja>& out, bool disparadores) {
@@ -123,6 +155,53 @@ TEST_P(ContenidoNiveles, StartZoneAndTrailerExistNothingOverlapsAndTheZoneFitsEv
             EXPECT_FALSE(solapan(p, z, false)) << p.quien << " stands on the zone";
         }
 
+        // The surroundings' solid pieces stay off the level's way and off the rig as it spawns.
+        std::vector<Caja> entorno;
+        for (const Caja& p : nivelCajas)
+            if (p.quien.find("/Entorno/") != std::string::npos) entorno.push_back(p);
+        EXPECT_GT(entorno.size(), 10u) << "the level stands in an empty plain";
+        float medioAncho = 0;
+        for (const Caja& r : rig) medioAncho = std::max(medioAncho, r.hx);
+        const float holgura = medioAncho + 2.5f;
+        std::vector<std::pair<Vec3, Vec3>> tramos;
+        Vec3 previo = truck->position();
+        const auto& datos = rutas();
+        const auto& c = datos["camiones"].at(std::size_t(camion));
+        for (const auto& tramo : datos["niveles"].at(std::size_t(nivel))["ruta"]) {
+            std::vector<Vec3> puntos;
+            if (tramo["modo"] == "A" && !remolques.empty()) puntos.push_back(remolques[0]->gameObject().position());
+            bool alZona = false;
+            for (const auto& q : tramo["puntos"]) {
+                if (q.is_string()) alZona = true;
+                else puntos.push_back(Vec3{q[0].get<float>(), 0, q[1].get<float>()});
+            }
+            if (alZona) {
+                // As a driver comes in: the points short of the zone, a straight run down its axis
+                // as long as the rig and more, and on through it.
+                const bool atras = tramo["modo"] != "D";
+                const float largo = c["frente"].get<float>() -
+                                    (conRemolque ? c["enganche"].get<float>() - 12 : c["cola"].get<float>());
+                const float recta = tramo.contains("recta") ? tramo["recta"].get<float>()
+                                                            : atras ? 10 + 0.6f * largo : 12 + largo;
+                const Vec3 centro = marca->position(), eje = marca->forward() * (atras ? 1.0f : -1.0f);
+                std::erase_if(puntos, [&](Vec3 q) { return std::hypot(q.x - centro.x, q.z - centro.z) < recta + 2; });
+                puntos.push_back(centro + eje * recta);
+                puntos.push_back(centro);
+                puntos.push_back(centro - eje * 8);
+            }
+            for (Vec3 q : puntos) {
+                tramos.push_back({previo, q});
+                previo = q;
+            }
+        }
+        ASSERT_FALSE(tramos.empty());
+        for (const Caja& p : entorno) {
+            for (auto [a, b] : tramos)
+                EXPECT_GE(distancia(p, a, b), holgura) << p.quien << " stands on the way from (" << a.x << ", " << a.z
+                                                        << ") to (" << b.x << ", " << b.z << ")";
+            for (const Caja& r : rig) EXPECT_FALSE(solapan(p, r, false, -1.0f)) << p.quien << " crowds " << r.quien;
+        }
+
         // Set the rig square in the middle of the zone, the trailer coupled behind, and look at
         // which triggers it covers, as the parking controller would.
         const Quat giro = marca->rotation();
@@ -183,6 +262,8 @@ TEST_P(ContenidoNiveles, StartZoneAndTrailerExistNothingOverlapsAndTheZoneFitsEv
             }
         }
         EXPECT_EQ(esquinas, 4);
+        for (const Caja& p : entorno)
+            for (const Caja& r : rig) EXPECT_FALSE(solapan(p, r, false, -1.0f)) << p.quien << " crowds the parked " << r.quien;
         // And the rig fits between the zone's lines.
         const MeshRenderer* m = marca->getComponent<MeshRenderer>();
         EXPECT_LE(delante - detras, m->size.z) << "the rig is longer than its zone";

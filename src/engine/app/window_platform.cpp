@@ -1,5 +1,6 @@
 #include "engine/app/window_platform.h"
 
+#include <SDL2/SDL.h>
 #include <stb_image_write.h>
 
 #include <cerrno>
@@ -27,8 +28,15 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const WindowOptions& o,
     p->renderer_.setQuality(o.quality);
     p->app_ = std::make_unique<SdlApplication>(*p->window_, p->renderer_, p->log_);
 
-    if (o.memoryPrefs) p->prefs_ = SqliteStore::openInMemory(p->log_);
-    else p->prefs_ = SqliteStore::open(o.prefsPath.empty() ? SqliteStore::defaultPath() : o.prefsPath, p->log_);
+    std::unique_ptr<SqliteStore> store =
+        o.memoryPrefs ? SqliteStore::openInMemory(p->log_)
+                      : SqliteStore::open(o.prefsPath.empty() ? SqliteStore::defaultPath() : o.prefsPath, p->log_);
+    // The log says why; the player, who may not see it, is told once, where a window shows it.
+    if (!o.memoryPrefs && store && !store->persistent()) {
+        std::fprintf(stderr, "rigpark: progress cannot be saved this session\n");
+        SDL_SetWindowTitle(p->window_->handle(), (o.window.title + " - progress cannot be saved").c_str());
+    }
+    p->prefs_ = std::move(store);
     p->random_.reseed(o.seed);
     p->physics_ = physics ? std::move(physics) : std::make_unique<FakePhysics>();
 

@@ -427,6 +427,8 @@ bool SceneRenderer::placeCamera(CameraItem& item, int width, int height) {
     float nearZ = std::max(cam.nearClip, 0.01f), farZ = std::max(cam.farClip, nearZ + 0.01f);
     Mat4 proj = cam.orthographic ? orthographic(cam.orthographicSize, cam.aspect, nearZ, farZ)
                                  : perspective(cam.fieldOfView, cam.aspect, nearZ, farZ);
+    if (cam.mirrored)
+        for (int c = 0; c < 4; ++c) proj.at(0, c) = -proj.at(0, c);  // clip x turned round
     item.viewProj = proj * viewFromPose(item.pose.position, item.pose.rotation);
     return true;
 }
@@ -452,8 +454,8 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    // Our meshes wind clockwise as seen: the world is left-handed.
-    glFrontFace(GL_CW);
+    // Our meshes wind clockwise as seen: the world is left-handed. A mirror's flip turns that round.
+    glFrontFace(cam.mirrored ? GL_CCW : GL_CW);
     meshProgramsReady_ = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -470,7 +472,7 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);  // the full-screen triangle winds the other way
         skyProgram_.use();
-        Vec3 r = item.pose.rotation * Vec3{1, 0, 0}, u = item.pose.rotation * Vec3{0, 1, 0},
+        Vec3 r = item.pose.rotation * Vec3{cam.mirrored ? -1.0f : 1.0f, 0, 0}, u = item.pose.rotation * Vec3{0, 1, 0},
              f = item.pose.rotation * Vec3{0, 0, 1};
         float tanY = std::tan(cam.fieldOfView * 3.14159265f / 360.0f);
         setVec3(skyProgram_.uniform("uRight"), r);
