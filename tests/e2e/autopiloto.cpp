@@ -104,6 +104,10 @@ public:
     void paso() {
         sim_.send({{"frames", kFramesPorPaso}});
         t_ += kPaso;
+        if (o_.observador && t_ >= proximaMirada_) {
+            proximaMirada_ += o_.cadaSegundos;
+            o_.observador(sim_, t_);
+        }
     }
     double tiempo() const { return t_; }
 
@@ -173,6 +177,7 @@ public:
     }
 
     SimProcess& sim_;
+    double proximaMirada_ = 0;
     const CamionAutopiloto& c_;
     OpcionesAutopiloto o_;
     std::map<std::string, bool> teclas_;
@@ -214,12 +219,17 @@ DatosAutopiloto DatosAutopiloto::cargar(const std::string& fichero) {
 
 ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, const CamionAutopiloto& datos,
                                   OpcionesAutopiloto opciones) {
-    SimProcess sim({"--memory-prefs"});
+    std::vector<std::string> args = opciones.argumentos;
+    args.push_back("--memory-prefs");
+    SimProcess sim = opciones.programa.empty() ? SimProcess(RIGPARK_SIM, args, opciones.entorno)
+                                               : SimProcess(opciones.programa, args, opciones.entorno);
+    sim.transcribe(opciones.guion);
     ResultadoAutopiloto res;
     sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", nivel.nivel},
-                          {"nivelDisponible", 36}, {"vehiculoActual", camion}}}});
+                          {"nivelDisponible", 36}, {"vehiculoActual", camion}, {"camara", opciones.camara}}}});
     sim.send({{"scene", "Escenario"}});
     sim.send({{"seconds", 1.3}});
+    if (opciones.observador) opciones.observador(sim, 0);
     Piloto p(sim, datos, opciones);
     p.leerTruck();
     p.pulsar("e");
@@ -250,6 +260,7 @@ ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, cons
     };
 
     std::deque<TramoRuta> pendientes(nivel.ruta.begin(), nivel.ruta.end());
+    int toquesVistos = 0;
     int reintentos = 0;
     while (!pendientes.empty()) {
         const TramoRuta tramo = pendientes.front();
@@ -356,6 +367,13 @@ ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, cons
             if (!esperando && espera >= 6 && !cocheDelante(truck, atras)) espera = 0;
             if (esperando) objetivo = 0;
             p.velocidad(objetivo);
+            if (std::getenv("RIGPARK_AUTOPILOTO_TRAZA")) {
+                const int t = sim.ask({{"get", "Escenario"}, {"component", "ValoracionNivel"}, {"field", "toques"}});
+                if (t != toquesVistos)
+                    std::fprintf(stderr, "touch %d at t %6.2f x %7.2f z %7.2f h %6.1f\n", t, p.tiempo(), truck.x, truck.z,
+                                 grados(truck.h));
+                toquesVistos = t;
+            }
             if (std::getenv("RIGPARK_AUTOPILOTO_TRAZA") && int(p.tiempo() / kPaso) % 15 == 0)
                 std::fprintf(stderr, "t %6.2f %c x %7.2f z %7.2f h %6.1f v %5.1f resto %6.2f obj %4.1f ang %6.1f\n",
                              p.tiempo(), tramo.modo, truck.x, truck.z, grados(truck.h), v, resto, objetivo, angulo);

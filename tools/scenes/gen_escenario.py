@@ -7,9 +7,12 @@ from catalogo import CAMIONES, COLOURS, PAINT, RIM, huella, remolque_de
 from controles import controls_window
 from entorno import entorno
 from niveles import ground, map_object, pieza
-from niveles_tabla import NIVELES, colocar
-from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger
+from niveles_tabla import NIVELES, colocar, escalera
+from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger, veil
 from zona import ANCLAS, HOLGURAS, zona_para
+
+# Under the driving scene's windows: light, so the rig stays in view behind a result.
+VEIL = "#0b132b60"
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 TRUCKS = [c["plantilla"] for c in CAMIONES]
@@ -66,6 +69,37 @@ def nested_point(group, x, z, heading, y=0.0):
     return obj(group, children=[obj("Marca", children=[point("Punto", x, z, heading, y)])])
 
 
+# What the driving controls leave free of the screen, in canvas units from each edge: right of the
+# wheel and the release button, left of the pedals and the gear selector, under the stopwatch. The
+# overview keeps the rig and the zone inside it, and the bay's pointer runs along its edge.
+LIBRE = {"izquierda": 365, "derecha": 465, "abajo": 8, "arriba": 112}
+
+
+def area_libre():
+    m = LIBRE
+    return obj("AreaLibre", [{"type": "Layout", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                              "position": [(m["izquierda"] - m["derecha"]) / 2, (m["abajo"] - m["arriba"]) / 2],
+                              "size": [-(m["izquierda"] + m["derecha"]), -(m["abajo"] + m["arriba"])],
+                              "raycastTarget": False}])
+
+
+def marco(name, x, y, w, h, anchor, colour="#1d3557", title=None, title_words=None, shown=False):
+    """The place of a small live view among the controls (VistaEnMarco draws a camera into it) and its
+    frame: four bars just outside the picture, and a title over its top edge."""
+    bar = lambda n, amin, amax, pos, size: obj(n, [
+        {"type": "Layout", "anchorMin": amin, "anchorMax": amax, "pivot": [0.5, 0.5], "position": pos,
+         "size": size, "raycastTarget": False}, image(colour, radius=2)])
+    t = 5
+    children = [
+        bar("Arriba", [0, 1], [1, 1], [0, t / 2], [2 * t, t]), bar("Abajo", [0, 0], [1, 0], [0, -t / 2], [2 * t, t]),
+        bar("Izquierda", [0, 0], [0, 1], [-t / 2, 0], [t, 0]), bar("Derecha", [1, 0], [1, 1], [t / 2, 0], [t, 0]),
+    ]
+    if title:
+        children.append(panel("Titulo", 0, h / 2 + 14, min(w, 150), 26, colour + "ee",
+                              [label("Texto", title, 0, 0, min(w, 150), 24, 18, "#f1faee", words=title_words)], ray=False))
+    return obj(name, [layout(x, y, w, h, anchor=anchor, ray=False)], children, shown=shown)
+
+
 def cockpit():
     entrada = lambda op, arg=None: bind(E, "Entrada", op, arg)
     # Pedals drawn as what they are: a wide brake and a tall throttle, each on a plate of its own
@@ -113,12 +147,24 @@ def cockpit():
         obj("MapaLejos", [layout(-70, -272, 96, 64, anchor=(1, 1)), image("#f1faee"),
                           button([bind(f"{MANDO}/MiniMapa", "MiniMapa", "_CambiaMiniMapa")])],
             [label("Texto", "Mapa −", 0, 0, 96, 50, 22, "#1d3557")], shown=False),
+        area_libre(),
+        # The small live views' places: the minimap top right; the wing mirrors at the screen's
+        # sides, the left one at the edge and the right one left of the map, as a driver on the left
+        # sees them; the reversing picture over the release button, clear of the wheel.
+        marco("MarcoMapa", -141, -123, 256, 228, (1, 1), colour="#f1faee", shown=True),
+        marco("MarcoEspejoI", 72, 495, 120, 230, (0, 0)),
+        marco("MarcoEspejoD", -340, -125, 120, 230, (1, 1)),
+        marco("MarcoTrasera", 240, 555, 220, 190, (0, 0), colour="#e63946", title="Cámara trasera",
+              title_words=("Rear camera", "Câmera traseira", "Caméra arrière")),
+        obj("FlechaBahia", [layout(0, 0, 64, 64, ray=False), image("#ffd60a", "arrow_right")], shown=False),
         obj("MiniMapa", [
             {"type": "Camera", "orthographic": True, "orthographicSize": 25, "viewport": [0.79, 0.66, 0.2, 0.32],
              "depth": 2, "nearClip": 0.3, "farClip": 200, "clearColor": "#8d99ae", "layerMask": -1 ^ (1 << GHOST_LAYER)},
+            {"type": "VistaEnMarco", "Marco": f"{MANDO}/MarcoMapa"},
             {"type": "MiniMapa", "_Camara": f"{MANDO}/MiniMapa", "CamaraMiniMapa": f"{MANDO}/MiniMapa",
              "BotonPequeño": f"{MANDO}/MapaCerca", "BotonGrande": f"{MANDO}/MapaLejos",
              "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona", "GuiaBordeZona": "Guias/ZonaBorde",
+             "GuiaRemolque": "Guias/Remolque", "Fondo": "Guias/Fondo",
              # High enough that the markers (at a tenth of it) float over the truck's roof.
              "alturaMP": 60}],
             position=[0, 60, 0], rotation=[90, 0, 0]),
@@ -137,8 +183,8 @@ def trailer_controls():
         {"type": "MandoRemolque", "BotonSoltar": f"{path}/Soltar", "Avisos": [f"{path}/{n}" for n, _, _ in notices],
          "Sonido": path, "SonidoEnganche": "enganche", "SonidoSuelta": "suelta"},
     ], [
-        # Between the steering and the gear selector, clear of both.
-        obj("Soltar", [layout(-20, 48, 220, 64, anchor=(0.5, 0)), image("#264653cc"),
+        # Over the steering wheel, out of the view's middle where the rig is.
+        obj("Soltar", [layout(252, 405, 220, 64, anchor=(0, 0)), image("#264653ee"),
                        button([bind(path, "MandoRemolque", "_SoltarTrailer")])],
             [label("Texto", "Soltar remolque", 0, 0, 220, 56, 22, "#f1faee")], shown=False),
         # Over the view, under the hold countdown, where no control lies.
@@ -161,6 +207,7 @@ def windows():
         # The hold countdown beside the stopwatch, clear of the middle of the view where the zone is.
         panel("Tablero", -220, -58, 110, 100, "#2a9d8fee", [label("Digito", "3", 0, 0, 110, 90, 76, "#f1faee")],
               anchor=(0.5, 1), shown=False, ray=False),
+        veil("VeloPausa", VEIL),
         panel("MenuPausa", 0, 0, 460, 460, "#1d3557ee", [
             label("Titulo", "Pausa", 0, 170, 400, 70, 48, "#f1faee"),
             big_button("Continuar", "Seguir", 0, 80, "_Pausar"),
@@ -170,6 +217,7 @@ def windows():
                 [label("Texto", "Ver controles", 0, 0, 190, 60, 26, "#1d3557")]),
             big_button("Menu", "Menú", 0, -175, "_Salir", "#e76f51"),
         ], shown=False),
+        veil("VeloFinal", VEIL),
         panel("VentanaFinal", 0, 0, 680, 460, "#1d3557ee", [
             # Each board carries its title and the ways on that only it offers: after a failure the
             # next level may still be locked, so only the success board leads there.
@@ -180,6 +228,10 @@ def windows():
                        [panel(f"E{k}", -44 + 44 * k, 0, 32, 32, "#e9c46a", icon="star", shown=False, ray=False)
                         for k in range(3)])]),
             board("Fallido", "Tiempo agotado", "#e63946", []),
+            # A replay that strayed from its run stops here: neither parked nor out of time.
+            obj("Desvio", [layout(stretch=((0, 0), (1, 1)), ray=False)], [
+                label("Titulo", "Repetición detenida", 0, 165, 600, 80, 48, "#f4a261"),
+                label("Motivo", "Se salió del recorrido grabado", 0, 118, 600, 40, 26, "#f1faee")], shown=False),
             label("EtiquetaTiempo", "Tiempo", -120, 80, 240, 50, 32, "#f1faee"),
             label("TiempoActual", " 00:00", 120, 80, 240, 50, 36, "#f1faee"),
             label("EtiquetaMejor", "Mejor", -120, 25, 240, 50, 32, "#f1faee"),
@@ -191,6 +243,7 @@ def windows():
             big_button("Reiniciar", "Reiniciar", 0, -150, "_Reiniciar", "#e9c46a"),
             big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
         ], shown=False),
+        veil("VeloTutorial", VEIL),
         # Shown by the settings on the first drive only.
         panel("Tutorial", 0, 20, 860, 430, "#1d3557ee", [
             label("Titulo", "Cómo aparcar", 0, 165, 760, 60, 40, "#e9c46a",
@@ -207,6 +260,7 @@ def windows():
                   words=("Press the key to start the engine", "Toque na chave para ligar",
                          "Touchez la clé pour démarrer")),
         ], anchor=(1, 0), shown=False, ray=False),
+        veil("VeloControles", VEIL),
         controls_window("VentanaControles", bind("Ajustes", "Ajustes", "_Desactivar", f"{UI}/VentanaControles")),
         panel("VentanaCarga", 0, 0, 0, 0, "#1d3557", [label("Texto", "Cargando...", 0, 0, 600, 80, 48, "#f1faee")],
               stretch=((0, 0), (1, 1))),
@@ -214,8 +268,7 @@ def windows():
     ]
 
 
-def level_content(i, lay):
-    n = NIVELES[i]
+def level_content(i, lay, e):
     content = [pieza(pr[0], f"{pr[0].capitalize()}{j}", pr[1], pr[2], pr[3], i + j, *pr[4:])
                for j, pr in enumerate(lay["props"])]
     if lay["remolque"]:
@@ -232,7 +285,8 @@ def level_content(i, lay):
                         "overrides": {".": {"CruceCarro": {"Ruta": [[x, 0.5, z] for x, z in ruta],
                                                             "velocidad": 16, "retraso": 8, "puntoActual": 1}}}})
     content.append(entorno(i, lay))
-    return obj(f"N{i}", [{"type": "DatosNivel", "tiempoLimite": n["limite"], "tiempoObjetivo": n["objetivo"]}],
+    return obj(f"N{i}", [{"type": "DatosNivel", "tiempoLimite": e["minutos"],
+                          "tiempoObjetivo": e["objetivo"]}],
                children=content, shown=False)
 
 
@@ -241,6 +295,11 @@ def zone_point(i, lay):
     x, z, h = lay["zona"]
     con_remolque = lay["remolque"] is not None
     p = point("Punto", x, z, h)
+    if lay.get("rampa"):
+        # A zone on a ramp lies on its slope: its rear end (the anchor) at the top.
+        alto, pendiente = lay["rampa"]
+        p["position"][1] = alto
+        p["rotation"][0] = pendiente
     p["components"] = [{"type": "ZonaNivel", "ZonaParqueo": [
         {"template": zone_template(t, con_remolque, n["clase"], lay["ancla"])} for t in range(len(CAMIONES))]}]
     return obj(f"Zona {i}", children=[obj("Marca", children=[p])])
@@ -249,22 +308,22 @@ def zone_point(i, lay):
 def navigation():
     """Keys and gamepad in the driving scene's windows; opening the pause window is the driver's.
     An open window takes Escape / B / Start first, so they close it and never also toggle the pause."""
-    w = lambda v, principal, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
-                                           **({"Volver": f"{UI}/{volver}"} if volver else {})}
+    w = lambda v, principal, velo, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
+                                                 "Velo": f"{UI}/{velo}", **({"Volver": f"{UI}/{volver}"} if volver else {})}
     return {"type": "Navegacion", "Foco": f"{UI}/Foco", "_Ventana": [
         # After a failure the next level is not offered; the focus then starts on the first way on.
-        w("VentanaFinal", "VentanaFinal/Completado/Siguiente"),
-        w("MenuPausa", "MenuPausa/Continuar", "MenuPausa/Continuar"),
-        w("Tutorial", "Tutorial/Cerrar", "Tutorial/Cerrar"),
-        w("VentanaControles", "VentanaControles/Cerrar", "VentanaControles/Cerrar"),
+        w("VentanaFinal", "VentanaFinal/Completado/Siguiente", "VeloFinal"),
+        w("MenuPausa", "MenuPausa/Continuar", "VeloPausa", "MenuPausa/Continuar"),
+        w("Tutorial", "Tutorial/Cerrar", "VeloTutorial", "Tutorial/Cerrar"),
+        w("VentanaControles", "VentanaControles/Cerrar", "VeloControles", "VentanaControles/Cerrar"),
     ]}
 
 
 def levels():
     salidas, zonas, contenido = [], [], []
     layouts = [colocar(i) for i in range(36)]
-    for i, lay in enumerate(layouts):
-        contenido.append(level_content(i, lay))
+    for i, (lay, e) in enumerate(zip(layouts, escalera())):
+        contenido.append(level_content(i, lay, e))
         zonas.append(zone_point(i, lay))
         if i >= 1:
             # The start of level n lies under child n - 1 of the level container.
@@ -284,10 +343,14 @@ def autopilot_data():
     from catalogo import REMOLQUES
     from niveles_tabla import HABILIDAD
     niveles = []
-    for i in range(36):
+    for i, e in enumerate(escalera()):
         lay, n = colocar(i), NIVELES[i]
         niveles.append({"nivel": i, "mapa": i // 12, "habilidad": HABILIDAD[n["skill"]], "clase": n["clase"],
-                        "limite": n["limite"], "objetivo": n["objetivo"], "remolque": lay["remolque"] is not None,
+                        "limite": e["minutos"], "objetivo": e["objetivo"],
+                        "remolque": lay["remolque"] is not None,
+                        # The ladder's rung, for the content checks.
+                        "escalera": {"holgura": list(e["holgura"]), "hueco": e["hueco"], "distancia": round(e["distancia"], 1),
+                                     "reversas": e["reversas"], "cuidado": e["cuidado"], "medido": e["medido"]},
                         "ruta": [dict({"modo": seg[0], "puntos": [q if q == "Z" else list(q) for q in seg[1]]},
                                       **({"recta": seg[2]} if len(seg) > 2 else {})) for seg in lay["ruta"]]})
     camiones = []
@@ -312,6 +375,7 @@ def scene():
                         {"type": "Personalizacion", "MaterialCuerpo": PAINT, "MaterialRin": RIM, "_Color": COLOURS}]),
         obj(E, [
             {"type": "Escenario", "Nivel": "Niveles", "VentanaCarga": f"{UI}/VentanaCarga", "VentanaMando": MANDO,
+             "BotonSiguiente": f"{UI}/VentanaFinal/Completado/Siguiente",
              "_Reproductor": "Musica", "nombreEscena": "Menu", "Boton": [f"{UI}/MenuPausa"]},
             {"type": "Generador", "enabled": False, "_Escenario": E,
              "ZonaParqueo": [{"template": z} for z in ZONES], "Nivel": "Zonas"},
@@ -327,6 +391,8 @@ def scene():
              "Boton": [img("PanelCajaMarcha/Arriba"), img("PanelCajaMarcha/Abajo")],
              "_Color": ["#2a9d8f", "#e63946", "#f4a261", "#e9c46a", "#f1faee"]},
             {"type": "ControlCamara", "enabled": False},
+            {"type": "FlechaBahia", "_ControlCamara": E, "Flecha": f"{MANDO}/FlechaBahia",
+             "AreaLibre": f"{MANDO}/AreaLibre"},
             {"type": "PistaArranque", "Pista": f"{UI}/PistaLlave", "Tutorial": f"{UI}/Tutorial"},
             {"type": "ControlParqueo", "enabled": False, "TableroCuentaRegresiva": f"{UI}/Tablero",
              "TextoCuentaRegresiva": f"{UI}/Tablero/Digito", "tiempoLimite": 4,
@@ -338,7 +404,7 @@ def scene():
             {"type": "ValoracionNivel", "TextoToques": f"{UI}/VentanaFinal/Toques", "_CargarNivel": "Niveles",
              "Estrella": [f"{UI}/VentanaFinal/Completado/Estrellas/E{k}" for k in range(3)]},
             # On from the first frame: every frame's delta belongs to the run it records or replays.
-            {"type": "Repeticion"},
+            {"type": "Repeticion", "TableroDesvio": f"{UI}/VentanaFinal/Desvio"},
             {"type": "Fantasma", "capa": GHOST_LAYER},
         ], tag=E),
         # The chase camera: 16 to 30 m behind a look-at point just behind the truck's tail (see
@@ -352,19 +418,42 @@ def scene():
             tag="MainCamera", position=[0, 6, -52]),
         obj("Camara1", [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.5, "farClip": 400,
                          "layerMask": MAIN_VIEWS},
-                        {"type": "EncuadreVista"}],
+                        {"type": "EncuadreVista", "AreaLibre": f"{MANDO}/AreaLibre"}],
             tag="Camara1", position=[0, 45, -70], rotation=[40, 0, 0]),
+        # The driver's seat: the eye and the mirrors ride on the truck's own points (VistaCabina).
+        obj("CamaraCabina", [{"type": "Camera", "fieldOfView": 62, "nearClip": 0.1, "farClip": 400,
+                              "layerMask": MAIN_VIEWS},
+                             {"type": "VistaCabina", "Espejo": ["EspejoIzquierdo", "EspejoDerecho"]}],
+            tag="CamaraCabina"),
+    ] + [obj(n, [{"type": "Camera", "enabled": False, "fieldOfView": 56, "nearClip": 0.1, "farClip": 250,
+                  "layerMask": MAIN_VIEWS, "depth": 3, "mirrored": True},
+                 {"type": "VistaEnMarco", "Marco": f"{MANDO}/{m}"}], tag=t)
+         for n, m, t in (("EspejoIzquierdo", "MarcoEspejoI", "CamaraEspejoI"),
+                         ("EspejoDerecho", "MarcoEspejoD", "CamaraEspejoD"))] + [
+        # Shown in R only, from high on the back of the rig (the trailer's when coupled).
+        # A wide angle, as reversing cameras have, so a bay off to the side in a turn is still in it.
+        obj("CamaraTrasera", [{"type": "Camera", "enabled": False, "fieldOfView": 96, "nearClip": 0.2,
+                               "farClip": 250, "layerMask": MAIN_VIEWS, "depth": 3, "mirrored": True},
+                              {"type": "CamaraReversa"}, {"type": "VistaEnMarco", "Marco": f"{MANDO}/MarcoTrasera"}],
+            tag="CamaraTrasera"),
         obj("Musica", [{"type": "AudioSource"},
                        {"type": "Reproductor", "enabled": False, "RecursoAudio": "Musica",
                         "listaMusica": ["musica_1", "musica_2", "musica_3"]}]),
+        # The minimap's own marks, seen by it alone: the truck (an arrow as long as its body), the
+        # trailer, the bay and, while the bay is off the map, an arrow on the map's edge; under them
+        # a dark sheet over the ground, so props and walls stand out bright.
         obj("Guias", children=[
-            obj("Camion", [{"type": "MeshRenderer", "shape": "Arrow", "size": [3, 0.1, 5], "color": "#e63946",
-                            "castShadows": False, "layer": MINIMAP_LAYER}]),
-            obj("Zona", [{"type": "MeshRenderer", "shape": "Box", "size": [4, 0.1, 11], "color": "#2a9d8f",
-                          "castShadows": False, "layer": MINIMAP_LAYER}]),
-            # In the zone's colour, shown on the map's edge while the zone lies beyond it.
-            obj("ZonaBorde", [{"type": "MeshRenderer", "shape": "Arrow", "size": [3.5, 0.1, 4.5], "color": "#2a9d8f",
-                               "castShadows": False, "layer": MINIMAP_LAYER}], shown=False),
+            obj("Camion", [{"type": "MeshRenderer", "shape": "Arrow", "size": [2.8, 0.1, 8], "color": "#e63946",
+                            "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}]),
+            obj("Remolque", [{"type": "MeshRenderer", "shape": "Box", "size": [2.6, 0.1, 8], "color": "#a8dadc",
+                              "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}], shown=False),
+            obj("Zona", [{"type": "MeshRenderer", "shape": "Box", "size": [4, 0.1, 11], "color": "#ffd60a",
+                          "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}]),
+            # In the bay's colour, shown on the map's edge while the bay lies beyond it.
+            obj("ZonaBorde", [{"type": "MeshRenderer", "shape": "Arrow", "size": [4.5, 0.1, 6], "color": "#ffd60a",
+                               "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}], shown=False),
+            obj("Fondo", [{"type": "MeshRenderer", "shape": "Box", "size": [900, 0.02, 900], "color": "#0d1b2aa6",
+                           "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}], position=[0, 0.09, 0]),
         ]),
         ground(), zonas, inicio, niveles,
         obj(UI, [{"type": "Canvas"}, navigation()], [
@@ -384,10 +473,14 @@ def write(path, data):
         f.write("\n")
 
 
-if __name__ == "__main__":
-    write(os.path.join(ROOT, "scenes", "Escenario.json"), scene())
-    with open(os.path.join(ROOT, "..", "tests", "data", "autopiloto.json"), "w") as f:
-        json.dump(autopilot_data(), f, indent=1, ensure_ascii=False)
-        f.write("\n")
+def generar(assets, datos_prueba):
+    """Writes the driving scene and the zone templates under `assets`, the autopilot's data under
+    `datos_prueba`."""
+    write(os.path.join(assets, "scenes", "Escenario.json"), scene())
+    write(os.path.join(datos_prueba, "autopiloto.json"), autopilot_data())
     for nombre, plantilla in zone_templates().items():
-        write(os.path.join(ROOT, "templates", nombre + ".json"), plantilla)
+        write(os.path.join(assets, "templates", nombre + ".json"), plantilla)
+
+
+if __name__ == "__main__":
+    generar(ROOT, os.path.join(ROOT, "..", "tests", "data"))

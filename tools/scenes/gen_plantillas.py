@@ -68,6 +68,22 @@ def cabina(c, pintura):
     ] + rig_look.cab(y, alto, z0, z1) + rig_look.cab_shape(y, alto, z0, z1, pintura, sleeper=c["enganche"] != LANZA))
 
 
+def puntos_de_vista(c):
+    """The cab view's eye, just ahead of the windscreen on the driver's (left) side, over the wheel,
+    and the two wing mirrors' heads, each looking back along its flank and a little out from it."""
+    _, z1 = c["cabina"]
+    alto = 2.4 if c["enganche"] != LANZA else 2.2
+    cristal = 1.25 + alto - 0.55  # the windscreen's middle height, as rig_look.cab draws it
+    return [
+        obj("OjoCabina", tag="OjoCabina", position=[-0.6, round(cristal + 0.1, 3), round(z1 + 0.12, 3)],
+            rotation=[6, 0, 0]),
+        obj("VistaEspejoI", tag="EspejoI", position=[-1.62, round(cristal + 0.05, 3), round(z1 - 0.2, 3)],
+            rotation=[6, 190, 0]),
+        obj("VistaEspejoD", tag="EspejoD", position=[1.62, round(cristal + 0.05, 3), round(z1 - 0.2, 3)],
+            rotation=[6, 170, 0]),
+    ]
+
+
 def camion(c):
     r = c["radio"]
     ruedas, modelos = wheels("Rueda", c["ejes"], r + 0.25, r, rim=RIM)
@@ -107,6 +123,7 @@ def camion(c):
         box("Frontal", [0, 1.6, frente + 0.15], [2.0, 0.8, 0.2], "#2b2d42", tag="Frontal"),
         obj("CentroDeMasa", position=[0, 1.0, sum(c["ejes"]) / len(c["ejes"]) + 0.4]),
         obj("PivotCamara", tag="PivotCamara", position=rig_look.pivot(frente, cola)),
+    ] + puntos_de_vista(c) + [
         obj("SonidoMotor", [{"type": "AudioSource", "clip": "motor", "loop": True}]),
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
         obj("SonidoFreno", [{"type": "AudioSource", "clip": "frenado", "volume": 0.6}]),
@@ -204,9 +221,15 @@ def write(path, data):
         f.write("\n")
 
 
-if __name__ == "__main__":
+def generar(assets):
+    """Writes the templates under `assets` (the repository's own by default)."""
+    out = os.path.join(assets, "templates")
     for c in CAMIONES:
-        write(os.path.join(ROOT, c["plantilla"] + ".json"), camion(c))
+        write(os.path.join(out, c["plantilla"] + ".json"), camion(c))
     for t in REMOLQUES:
-        write(os.path.join(ROOT, t["plantilla"] + ".json"), remolque(t))
-    write(os.path.join(ROOT, "coches", "coche_cruce.json"), coche_cruce())
+        write(os.path.join(out, t["plantilla"] + ".json"), remolque(t))
+    write(os.path.join(out, "coches", "coche_cruce.json"), coche_cruce())
+
+
+if __name__ == "__main__":
+    generar(os.path.join(ROOT, ".."))
