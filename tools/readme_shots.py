@@ -211,8 +211,27 @@ def main():
     status = g.finish()
     if status != 0:
         sys.exit(f"readme_shots: the game exited with status {status}")
+    garage(game, out)
     print(f"readme_shots: {out}/{{menu,level-port,level-yard,level-estate,chase,trailer,cab-mirrors,reversing,overview,"
-          "minimap,result}.png")
+          "minimap,result,garage,garage-1,garage-2,garage-3}.png")
+
+
+def garage(game, out):
+    """A first visit's garage, every truck of the catalogue in turn on the turntable."""
+    g = Partida(game, out)
+    g.send(setInt={"calidad": 2})
+    g.send(scene="Menu")
+    g.seconds(1.5)
+    g.send(press="Interfaz/VentanaInicial/Empezar")
+    g.send(release="Interfaz/VentanaInicial/Empezar")
+    for t in range(4):
+        g.seconds(2.5)  # the turntable brings the truck round
+        g.shot("garage" if t == 0 else f"garage-{t}")
+        g.send(press="Interfaz/VentanaGaraje/Siguiente")
+        g.send(release="Interfaz/VentanaGaraje/Siguiente")
+    status = g.finish()
+    if status != 0:
+        sys.exit(f"readme_shots: the garage run exited with status {status}")
 
 
 if __name__ == "__main__":
