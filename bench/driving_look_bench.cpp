@@ -1,7 +1,8 @@
 // The driving scene as players see it, on Mesa's software rasteriser with two threads at 1280x720:
 // for each map, its busiest level (the most renderers once loaded), at its opening overview and in
 // the chase view, at quality 2 (the first-run choice) against quality 0 (the cheap path) on the
-// same level and view in the same run. Blocks of 60 frames, medians of the per-frame time, the
+// same level and view in the same run; and at 1920x1080, quality 1 against quality 0; each with the
+// level's surroundings shown and hidden (the scene before they were added). Blocks of 60 frames, medians of the per-frame time, the
 // frame rate, the budget left under a 60 fps frame, and the ratio to the cheap path. The goal is
 // 60 fps or more at quality 2. Last, the game's peak memory (its maximum resident set) over a
 // scripted run through the three levels, chase view included; the goal is 200 MB or less.
@@ -80,16 +81,25 @@ void BM_DrivingView(benchmark::State& state) {
     }
     const int map = int(state.range(0));
     const bool chase = state.range(1) != 0;
+    // dressed 0: the level's surroundings hidden, the frame cost before they were added.
+    const bool dressed = state.range(2) != 0;
+    // hd 1: 1920x1080 at quality 1 against quality 0; otherwise 1280x720 at quality 2.
+    const bool hd = state.range(3) != 0;
     const int level = busiestLevel(map);
-    if (g.play(levelScript(level) + (chase ? kToChase : "")) != 0 || g.platform->window().drawableWidth() != 1280) {
-        state.SkipWithError("the level did not load at 1280x720");
+    const int width = hd ? 1920 : 1280, quality = hd ? 1 : 2;
+    std::string script = std::string("{\"size\":[") + (hd ? "1920,1080" : "1280,720") + "]}\n" + levelScript(level);
+    if (!dressed)
+        script += "{\"call\":\"Ajustes\",\"component\":\"Ajustes\",\"op\":\"_Desactivar\",\"args\":[\"Niveles/Contenido/N" +
+                  std::to_string(level) + "/Entorno\"]}\n";
+    if (g.play(script + (chase ? kToChase : "")) != 0 || g.platform->window().drawableWidth() != width) {
+        state.SkipWithError("the level did not load at its size");
         return;
     }
     constexpr int kBlock = 60;
     std::vector<double> high, low;
     SdlApplication& app = g.platform->app();
     for (auto _ : state) {
-        app.setQualityLevel(2, true);
+        app.setQualityLevel(quality, true);
         g.frameMs(3);  // the new quality's targets and shader variant
         high.push_back(g.frameMs(kBlock));
         app.setQualityLevel(0, true);
@@ -97,6 +107,7 @@ void BM_DrivingView(benchmark::State& state) {
         low.push_back(g.frameMs(kBlock));
     }
     app.setQualityLevel(2, true);
+    g.play("{\"size\":[1280,720]}\n");
     const double q2 = median(high), q0 = median(low);
     state.counters["level"] = level + 1;
     state.counters["median_ms"] = q2;
@@ -108,8 +119,8 @@ void BM_DrivingView(benchmark::State& state) {
     state.counters["triangles"] = double(g.platform->renderer().stats().triangles);
 }
 BENCHMARK(BM_DrivingView)
-    ->ArgNames({"map", "chase"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"map", "chase", "dressed", "hd"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}, {0, 1}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include "frontend/traduce_texto.h"
 #include "level/claves.h"
 #include "level/elegir_nivel.h"
+#include "level/niveles.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -119,7 +120,8 @@ void Ajustes::_ConfiguracionInicial() {
         p.setInt(claves::volverEscenario, 0);
 
         Random& r = services().random;
-        const int niveles = _ElegirNivel ? int(_ElegirNivel->BotonNivel.size()) : 0;
+        // One pair per level button; the driving scene, which has no level window, gives every level one.
+        const int niveles = _ElegirNivel ? int(_ElegirNivel->BotonNivel.size()) : kNiveles;
         for (int n = 0; n < niveles; ++n) {
             p.setReal(claves::palabraNumero(claves::minuto, n), r.range(2.0f, 4.0f));
             p.setReal(claves::palabraNumero(claves::segundo, n), r.range(1.0f, 59.0f));
@@ -149,7 +151,8 @@ void Ajustes::cargarOpciones() {
         return;
     }
 
-    idiomaActual = indiceGuardado(claves::idioma, int(_Idioma.size()));
+    // A language with no records is shown in the first one, as every translated text shows it.
+    idiomaActual = indiceGuardado(claves::idioma, int(_Idioma.size()), true);
     if (const Idioma* i = idiomaVigente()) {
         totalCalidad = int(i->nombreCalidad.size());
         totalSonido = int(i->nombreSonido.size());
@@ -170,11 +173,11 @@ void Ajustes::cargarOpciones() {
 
 // A stored index outside its list (an edited or damaged save) is brought to the nearest end and
 // written back, so the driving scene and later starts read a valid value and the log says it once.
-int Ajustes::indiceGuardado(std::string_view clave, int total) {
+int Ajustes::indiceGuardado(std::string_view clave, int total, bool alPrimero) {
     PreferencesStore& p = services().prefs;
     const int v = p.getInt(clave);
     if (total <= 0 || (v >= 0 && v < total)) return v;
-    const int c = std::clamp(v, 0, total - 1);
+    const int c = alPrimero ? 0 : std::clamp(v, 0, total - 1);
     services().log.write("ajustes: stored \"" + std::string(clave) + "\" = " + std::to_string(v) +
                          " is outside 0.." + std::to_string(total - 1) + "; using " + std::to_string(c));
     p.setInt(clave, c);
@@ -225,7 +228,7 @@ void Ajustes::_IdiomaSiguiente() {
 }
 
 void Ajustes::_EstableceIdioma(int idioma) {
-    idiomaActual = idioma;
+    idiomaActual = idioma >= 0 && idioma < int(_Idioma.size()) ? idioma : 0;
     services().prefs.setInt(claves::idioma, idiomaActual);
     aplicarIdioma();
 }

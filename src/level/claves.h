@@ -26,6 +26,8 @@ inline constexpr std::string_view resolucion = "resolucion";
 inline constexpr std::string_view camara = "camara";
 // 1: the best run's ghost is not shown (absent, 0, shows it).
 inline constexpr std::string_view sinFantasma = "sinFantasma";
+// Bytes: the player's own values of the settings a replay running now borrowed (empty: none).
+inline constexpr std::string_view prestamoRepeticion = "prestamoRepeticion";
 
 // Families, number first.
 inline constexpr std::string_view vehiculoDesbloqueado = "vehiculoDesbloqueado";

@@ -1,6 +1,9 @@
 #include "level/elegir_nivel.h"
 
+#include <algorithm>
+
 #include "common/numtext.h"
+#include "frontend/navegacion.h"
 #include "frontend/traduce_texto.h"
 #include "level/claves.h"
 #include "platform/prefs.h"
@@ -20,7 +23,14 @@ void ElegirNivel::describe(TypeBuilder<ElegirNivel>& t) {
         .op<&ElegirNivel::_CargarNivel>("_CargarNivel");
 }
 
-void ElegirNivel::start() { _Actualiza(); }
+void ElegirNivel::start() {
+    _Actualiza();
+    // The window opens on the level to play next: the current one, or the newest open one below it.
+    const int abierto = std::min(services().prefs.getInt(claves::nivelActual), nivelDisponible - 1);
+    if (abierto < 0 || abierto >= int(BotonNivel.size()) || !BotonNivel[std::size_t(abierto)]) return;
+    GameObject* boton = BotonNivel[std::size_t(abierto)];
+    if (Navegacion* n = boton->getComponentInParent<Navegacion>()) n->ponPrincipal(VentanaNivel, boton);
+}
 
 void ElegirNivel::_Actualiza() {
     PreferencesStore& p = services().prefs;
@@ -43,9 +53,10 @@ void ElegirNivel::_Actualiza() {
         if (GameObject* mejor = boton->child(1))
             if (Text* t = mejor->getComponent<Text>()) {
                 FixedText<16> text;
-                t->setText(text.time(p.getReal(claves::palabraNumero(claves::minuto, i)),
-                                     p.getReal(claves::palabraNumero(claves::segundo, i)))
-                               .view());
+                const float m = p.getReal(claves::palabraNumero(claves::minuto, i));
+                const float s = p.getReal(claves::palabraNumero(claves::segundo, i));
+                // No best (or a damaged one) reads as none: 00:00.
+                t->setText(isBestTime(m, s) ? text.time(m, s).view() : text.time(0, 0).view());
             }
         mostrarEstrellas(*boton, p.getInt(claves::palabraNumero(claves::estrellas, i)));
     }

@@ -13,8 +13,9 @@ constexpr std::uint8_t kRunMax = 64;         // 0x00..0x3f: a run of (code + 1) 
 constexpr std::uint8_t kDelta = 0x40;        // + float: the delta from this frame on
 constexpr std::uint8_t kVolante = 0x41;      // + float: the steering from this frame on
 constexpr std::uint8_t kEvento = 0x80;       // | event: an event in this frame
+constexpr std::uint8_t kEventoAntes = 0xc0;  // | event: one before this frame began (first)
 constexpr char kMagia[4] = {'R', 'P', 'R', 'C'};
-constexpr std::uint8_t kVersion = 1;
+constexpr std::uint8_t kVersion = 2;
 
 std::uint64_t fnv1a(std::span<const std::uint8_t> d) {
     std::uint64_t h = 1469598103934665603ull;
@@ -112,23 +113,31 @@ bool finito(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 void RegistroEntradas::empezar(std::size_t bytes) {
     datos_.clear();
-    datos_.reserve(bytes);
-    nPendientes_ = 0;
+    datos_.reserve(std::min(bytes, kMaxBytes));
+    nPendientes_ = nAntes_ = 0;
     volanteCuadro_ = volantePrevio_ = deltaPrevio_ = 0;
     ultimaRepeticion_ = -1;
     cuadros_ = 0;
     lleno_ = false;
 }
 
-void RegistroEntradas::evento(EventoEntrada e) {
-    if (nPendientes_ < CuadroRecorrido::kMaxEventos) pendientes_[std::size_t(nPendientes_++)] = e;
+void RegistroEntradas::evento(EventoEntrada e, bool antesDelCuadro) {
+    if (nPendientes_ >= CuadroRecorrido::kMaxEventos) return;
+    if (!antesDelCuadro) {
+        pendientes_[std::size_t(nPendientes_++)] = e;
+        return;
+    }
+    // Before every event of the frame itself.
+    for (int i = nPendientes_; i > nAntes_; --i) pendientes_[std::size_t(i)] = pendientes_[std::size_t(i - 1)];
+    pendientes_[std::size_t(nAntes_++)] = e;
+    ++nPendientes_;
 }
 
 void RegistroEntradas::volante(float v) { volanteCuadro_ = v; }
 
 bool RegistroEntradas::cabe(std::size_t n) {
     if (lleno_) return false;
-    if (datos_.size() + n > datos_.capacity()) lleno_ = true;
+    if (datos_.size() + n > datos_.capacity() || cuadros_ >= kMaxCuadros) lleno_ = true;
     return !lleno_;
 }
 
@@ -151,13 +160,14 @@ void RegistroEntradas::cerrarCuadro(float delta) {
     } else {
         if (otroDelta) byte(kDelta), real(delta);
         if (otroVolante) byte(kVolante), real(volanteCuadro_);
-        for (int i = 0; i < nPendientes_; ++i) byte(std::uint8_t(kEvento | std::uint8_t(pendientes_[std::size_t(i)])));
+        for (int i = 0; i < nPendientes_; ++i)
+            byte(std::uint8_t((i < nAntes_ ? kEventoAntes : kEvento) | std::uint8_t(pendientes_[std::size_t(i)])));
         ultimaRepeticion_ = long(datos_.size());
         byte(0);
     }
     deltaPrevio_ = delta;
     volantePrevio_ = volanteCuadro_;
-    nPendientes_ = 0;
+    nPendientes_ = nAntes_ = 0;
     ++cuadros_;
 }
 
@@ -173,10 +183,10 @@ bool RegistroEntradas::Lector::siguiente(CuadroRecorrido& c) {
         --repetir_;
         c.delta = delta_;
         c.volante = volante_;
-        c.eventos = 0;
+        c.eventos = c.antes = 0;
         return true;
     }
-    c.eventos = 0;
+    c.eventos = c.antes = 0;
     bool aMedias = false;  // a frame's changes read, its run code not yet
     while (pos_ < datos_.size()) {
         const std::uint8_t b = datos_[pos_++];
@@ -196,9 +206,13 @@ bool RegistroEntradas::Lector::siguiente(CuadroRecorrido& c) {
             (b == kDelta ? delta_ : volante_) = v;
             continue;
         }
-        const std::uint8_t e = std::uint8_t(b & ~kEvento);
-        if ((b & kEvento) && e < std::uint8_t(EventoEntrada::Cuantos) && c.eventos < CuadroRecorrido::kMaxEventos) {
+        const bool antes = (b & kEventoAntes) == kEventoAntes;
+        const std::uint8_t e = std::uint8_t(b & ~kEventoAntes);
+        // An event before the frame may not follow one during it.
+        if ((b & kEvento) && e < std::uint8_t(EventoEntrada::Cuantos) && c.eventos < CuadroRecorrido::kMaxEventos &&
+            (!antes || c.antes == c.eventos)) {
             c.evento[std::size_t(c.eventos++)] = EventoEntrada(e);
+            if (antes) ++c.antes;
             continue;
         }
         break;
@@ -269,10 +283,14 @@ bool leerRecorrido(std::span<const std::uint8_t> bytes, std::string_view build, 
     f.rotacionFinal = Quat{v[5], v[6], v[7], v[8]};
     f.cuadros = long(cuadros);
     if (!std::isfinite(f.minuto) || !std::isfinite(f.segundo) || !finito(f.posicionFinal)) return danado("sheet values");
+    // Nothing a recording cannot hold is decoded: a forged length would stall the reader.
+    if (largoLog > RegistroEntradas::kMaxBytes) return danado("log longer than a recording holds");
+    if (cuadros > std::uint32_t(RegistroEntradas::kMaxCuadros)) return danado("more frames than a recording holds");
     std::span<const std::uint8_t> log = in.trozo(largoLog);
     if (log.size() != largoLog) return danado("log length");
     std::uint32_t primera = 0, muestras = 0;
-    if (!in.u32(primera) || !in.u32(muestras) || muestras > 1000000 || primera > 1000000) return danado("pose track length");
+    if (!in.u32(primera) || !in.u32(muestras) || muestras > PistaPoses::kMaxMuestras || primera > 1000000)
+        return danado("pose track length");
     std::vector<PistaPoses::Muestra> leidas;
     if (pista) leidas.reserve(muestras);
     for (std::uint32_t i = 0; i < muestras; ++i) {
@@ -293,7 +311,9 @@ bool leerRecorrido(std::span<const std::uint8_t> bytes, std::string_view build, 
     RegistroEntradas::Lector lector(log);
     CuadroRecorrido c;
     long n = 0;
-    while (lector.siguiente(c)) ++n;
+    // Counting stops past the sheet's count, which is bounded.
+    while (lector.siguiente(c))
+        if (++n > f.cuadros) return danado("frame count");
     if (lector.danado()) return danado("log bytes");
     if (n != f.cuadros) return danado("frame count");
     registro.adoptar(std::vector<std::uint8_t>(log.begin(), log.end()), n);

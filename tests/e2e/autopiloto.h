@@ -60,6 +60,7 @@ struct ResultadoAutopiloto {
 struct OpcionesAutopiloto {
     bool girar = true;     // false: never touches the steering
     bool remolque = true;  // false: leaves the trailer where it stands
+    std::vector<SimProcess::Exchange>* guion = nullptr;  // when set, receives the whole conversation
     int camara = 0;        // the view the drive opens on, as saved ("camara"); 0: the scene's own choice
     // Called at the level's start and every `cadaSegundos` of the drive with the process and the
     // drive's clock; it may query, never send input.

@@ -40,12 +40,18 @@ SimProcess::SimProcess(const std::string& program, const std::vector<std::string
 
 SimProcess::~SimProcess() {
     if (pid_ > 0 && status_ < 0) {
-        kill(pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
         finish();
     }
 }
 
+int SimProcess::kill() {
+    if (pid_ > 0 && status_ < 0) ::kill(pid_, SIGKILL);
+    return finish();
+}
+
 void SimProcess::send(const nlohmann::json& line) {
+    if (transcript_) transcript_->push_back({line, nullptr});
     std::string s = line.dump() + "\n";
     for (std::size_t done = 0; done < s.size();) {
         ssize_t n = write(in_, s.data() + done, s.size() - done);
@@ -84,7 +90,9 @@ void SimProcess::drainErrors() {
 
 nlohmann::json SimProcess::ask(const nlohmann::json& line) {
     send(line);
-    return nlohmann::json::parse(readLine())["value"];
+    nlohmann::json value = nlohmann::json::parse(readLine())["value"];
+    if (transcript_) transcript_->back().value = value;
+    return value;
 }
 
 int SimProcess::finish() {

@@ -24,7 +24,18 @@ public:
     nlohmann::json ask(const nlohmann::json& line);
     // Closes standard input and returns the exit status.
     int finish();
+    // Kills it outright (SIGKILL), as a crash or a power cut would end it; returns the exit status.
+    int kill();
     const std::string& errors() const { return stderrText_; }
+
+    // One line of the conversation: what was sent and, for a query, its value (null otherwise).
+    struct Exchange {
+        nlohmann::json line;
+        nlohmann::json value;
+    };
+    // From now on every line sent is appended to `to` (null stops), so a closed-loop drive can be
+    // played again later as a plain script.
+    void transcribe(std::vector<Exchange>* to) { transcript_ = to; }
 
 private:
     std::string readLine();
@@ -34,4 +45,5 @@ private:
     std::string buffer_;
     std::string stderrText_;
     int status_ = -1;
+    std::vector<Exchange>* transcript_ = nullptr;
 };

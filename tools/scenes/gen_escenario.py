@@ -5,10 +5,14 @@ import os
 
 from catalogo import CAMIONES, COLOURS, PAINT, RIM, huella, remolque_de
 from controles import controls_window
+from entorno import entorno
 from niveles import ground, map_object, pieza
-from niveles_tabla import NIVELES, colocar
-from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger
+from niveles_tabla import NIVELES, colocar, escalera
+from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger, veil
 from zona import ANCLAS, HOLGURAS, zona_para
+
+# Under the driving scene's windows: light, so the rig stays in view behind a result.
+VEIL = "#0b132b60"
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 TRUCKS = [c["plantilla"] for c in CAMIONES]
@@ -205,6 +209,7 @@ def windows():
         # The hold countdown beside the stopwatch, clear of the middle of the view where the zone is.
         panel("Tablero", -220, -58, 110, 100, "#2a9d8fee", [label("Digito", "3", 0, 0, 110, 90, 76, "#f1faee")],
               anchor=(0.5, 1), shown=False, ray=False),
+        veil("VeloPausa", VEIL),
         panel("MenuPausa", 0, 0, 460, 460, "#1d3557ee", [
             label("Titulo", "Pausa", 0, 170, 400, 70, 48, "#f1faee"),
             big_button("Continuar", "Seguir", 0, 80, "_Pausar"),
@@ -214,6 +219,7 @@ def windows():
                 [label("Texto", "Ver controles", 0, 0, 190, 60, 26, "#1d3557")]),
             big_button("Menu", "Menú", 0, -175, "_Salir", "#e76f51"),
         ], shown=False),
+        veil("VeloFinal", VEIL),
         panel("VentanaFinal", 0, 0, 680, 460, "#1d3557ee", [
             # Each board carries its title and the ways on that only it offers: after a failure the
             # next level may still be locked, so only the success board leads there.
@@ -224,6 +230,10 @@ def windows():
                        [panel(f"E{k}", -44 + 44 * k, 0, 32, 32, "#e9c46a", icon="star", shown=False, ray=False)
                         for k in range(3)])]),
             board("Fallido", "Tiempo agotado", "#e63946", []),
+            # A replay that strayed from its run stops here: neither parked nor out of time.
+            obj("Desvio", [layout(stretch=((0, 0), (1, 1)), ray=False)], [
+                label("Titulo", "Repetición detenida", 0, 165, 600, 80, 48, "#f4a261"),
+                label("Motivo", "Se salió del recorrido grabado", 0, 118, 600, 40, 26, "#f1faee")], shown=False),
             label("EtiquetaTiempo", "Tiempo", -120, 80, 240, 50, 32, "#f1faee"),
             label("TiempoActual", " 00:00", 120, 80, 240, 50, 36, "#f1faee"),
             label("EtiquetaMejor", "Mejor", -120, 25, 240, 50, 32, "#f1faee"),
@@ -235,6 +245,7 @@ def windows():
             big_button("Reiniciar", "Reiniciar", 0, -150, "_Reiniciar", "#e9c46a"),
             big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
         ], shown=False),
+        veil("VeloTutorial", VEIL),
         # Shown by the settings on the first drive only.
         panel("Tutorial", 0, 20, 860, 430, "#1d3557ee", [
             label("Titulo", "Cómo aparcar", 0, 165, 760, 60, 40, "#e9c46a",
@@ -251,6 +262,7 @@ def windows():
                   words=("Press the key to start the engine", "Toque na chave para ligar",
                          "Touchez la clé pour démarrer")),
         ], anchor=(1, 0), shown=False, ray=False),
+        veil("VeloControles", VEIL),
         controls_window("VentanaControles", bind("Ajustes", "Ajustes", "_Desactivar", f"{UI}/VentanaControles")),
         panel("VentanaCarga", 0, 0, 0, 0, "#1d3557", [label("Texto", "Cargando...", 0, 0, 600, 80, 48, "#f1faee")],
               stretch=((0, 0), (1, 1))),
@@ -258,8 +270,7 @@ def windows():
     ]
 
 
-def level_content(i, lay):
-    n = NIVELES[i]
+def level_content(i, lay, e):
     content = [pieza(pr[0], f"{pr[0].capitalize()}{j}", pr[1], pr[2], pr[3], i + j, *pr[4:])
                for j, pr in enumerate(lay["props"])]
     if lay["remolque"]:
@@ -275,7 +286,9 @@ def level_content(i, lay):
                         "rotation": [0, math.degrees(math.atan2(ruta[1][0] - ruta[0][0], ruta[1][1] - ruta[0][1])), 0],
                         "overrides": {".": {"CruceCarro": {"Ruta": [[x, 0.5, z] for x, z in ruta],
                                                             "velocidad": 16, "retraso": 8, "puntoActual": 1}}}})
-    return obj(f"N{i}", [{"type": "DatosNivel", "tiempoLimite": n["limite"], "tiempoObjetivo": n["objetivo"]}],
+    content.append(entorno(i, lay))
+    return obj(f"N{i}", [{"type": "DatosNivel", "tiempoLimite": e["minutos"],
+                          "tiempoObjetivo": e["objetivo"]}],
                children=content, shown=False)
 
 
@@ -284,6 +297,11 @@ def zone_point(i, lay):
     x, z, h = lay["zona"]
     con_remolque = lay["remolque"] is not None
     p = point("Punto", x, z, h)
+    if lay.get("rampa"):
+        # A zone on a ramp lies on its slope: its rear end (the anchor) at the top.
+        alto, pendiente = lay["rampa"]
+        p["position"][1] = alto
+        p["rotation"][0] = pendiente
     p["components"] = [{"type": "ZonaNivel", "ZonaParqueo": [
         {"template": zone_template(t, con_remolque, n["clase"], lay["ancla"])} for t in range(len(CAMIONES))]}]
     return obj(f"Zona {i}", children=[obj("Marca", children=[p])])
@@ -292,22 +310,22 @@ def zone_point(i, lay):
 def navigation():
     """Keys and gamepad in the driving scene's windows; opening the pause window is the driver's.
     An open window takes Escape / B / Start first, so they close it and never also toggle the pause."""
-    w = lambda v, principal, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
-                                           **({"Volver": f"{UI}/{volver}"} if volver else {})}
+    w = lambda v, principal, velo, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
+                                                 "Velo": f"{UI}/{velo}", **({"Volver": f"{UI}/{volver}"} if volver else {})}
     return {"type": "Navegacion", "Foco": f"{UI}/Foco", "_Ventana": [
         # After a failure the next level is not offered; the focus then starts on the first way on.
-        w("VentanaFinal", "VentanaFinal/Completado/Siguiente"),
-        w("MenuPausa", "MenuPausa/Continuar", "MenuPausa/Continuar"),
-        w("Tutorial", "Tutorial/Cerrar", "Tutorial/Cerrar"),
-        w("VentanaControles", "VentanaControles/Cerrar", "VentanaControles/Cerrar"),
+        w("VentanaFinal", "VentanaFinal/Completado/Siguiente", "VeloFinal"),
+        w("MenuPausa", "MenuPausa/Continuar", "VeloPausa", "MenuPausa/Continuar"),
+        w("Tutorial", "Tutorial/Cerrar", "VeloTutorial", "Tutorial/Cerrar"),
+        w("VentanaControles", "VentanaControles/Cerrar", "VeloControles", "VentanaControles/Cerrar"),
     ]}
 
 
 def levels():
     salidas, zonas, contenido = [], [], []
     layouts = [colocar(i) for i in range(36)]
-    for i, lay in enumerate(layouts):
-        contenido.append(level_content(i, lay))
+    for i, (lay, e) in enumerate(zip(layouts, escalera())):
+        contenido.append(level_content(i, lay, e))
         zonas.append(zone_point(i, lay))
         if i >= 1:
             # The start of level n lies under child n - 1 of the level container.
@@ -327,10 +345,14 @@ def autopilot_data():
     from catalogo import REMOLQUES
     from niveles_tabla import HABILIDAD
     niveles = []
-    for i in range(36):
+    for i, e in enumerate(escalera()):
         lay, n = colocar(i), NIVELES[i]
         niveles.append({"nivel": i, "mapa": i // 12, "habilidad": HABILIDAD[n["skill"]], "clase": n["clase"],
-                        "limite": n["limite"], "objetivo": n["objetivo"], "remolque": lay["remolque"] is not None,
+                        "limite": e["minutos"], "objetivo": e["objetivo"],
+                        "remolque": lay["remolque"] is not None,
+                        # The ladder's rung, for the content checks.
+                        "escalera": {"holgura": list(e["holgura"]), "hueco": e["hueco"], "distancia": round(e["distancia"], 1),
+                                     "reversas": e["reversas"], "cuidado": e["cuidado"], "medido": e["medido"]},
                         "ruta": [dict({"modo": seg[0], "puntos": [q if q == "Z" else list(q) for q in seg[1]]},
                                       **({"recta": seg[2]} if len(seg) > 2 else {})) for seg in lay["ruta"]]})
     camiones = []
@@ -355,6 +377,7 @@ def scene():
                         {"type": "Personalizacion", "MaterialCuerpo": PAINT, "MaterialRin": RIM, "_Color": COLOURS}]),
         obj(E, [
             {"type": "Escenario", "Nivel": "Niveles", "VentanaCarga": f"{UI}/VentanaCarga", "VentanaMando": MANDO,
+             "BotonSiguiente": f"{UI}/VentanaFinal/Completado/Siguiente",
              "_Reproductor": "Musica", "nombreEscena": "Menu", "Boton": [f"{UI}/MenuPausa"]},
             {"type": "Generador", "enabled": False, "_Escenario": E,
              "ZonaParqueo": [{"template": z} for z in ZONES], "Nivel": "Zonas"},
@@ -383,7 +406,7 @@ def scene():
             {"type": "ValoracionNivel", "TextoToques": f"{UI}/VentanaFinal/Toques", "_CargarNivel": "Niveles",
              "Estrella": [f"{UI}/VentanaFinal/Completado/Estrellas/E{k}" for k in range(3)]},
             # On from the first frame: every frame's delta belongs to the run it records or replays.
-            {"type": "Repeticion"},
+            {"type": "Repeticion", "TableroDesvio": f"{UI}/VentanaFinal/Desvio"},
             {"type": "Fantasma", "capa": GHOST_LAYER},
         ], tag=E),
         # The chase camera: 16 to 30 m behind a look-at point just behind the truck's tail (see
@@ -453,10 +476,14 @@ def write(path, data):
         f.write("\n")
 
 
-if __name__ == "__main__":
-    write(os.path.join(ROOT, "scenes", "Escenario.json"), scene())
-    with open(os.path.join(ROOT, "..", "tests", "data", "autopiloto.json"), "w") as f:
-        json.dump(autopilot_data(), f, indent=1, ensure_ascii=False)
-        f.write("\n")
+def generar(assets, datos_prueba):
+    """Writes the driving scene and the zone templates under `assets`, the autopilot's data under
+    `datos_prueba`."""
+    write(os.path.join(assets, "scenes", "Escenario.json"), scene())
+    write(os.path.join(datos_prueba, "autopiloto.json"), autopilot_data())
     for nombre, plantilla in zone_templates().items():
-        write(os.path.join(ROOT, "templates", nombre + ".json"), plantilla)
+        write(os.path.join(assets, "templates", nombre + ".json"), plantilla)
+
+
+if __name__ == "__main__":
+    generar(ROOT, os.path.join(ROOT, "..", "tests", "data"))

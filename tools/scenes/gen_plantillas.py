@@ -65,7 +65,7 @@ def cabina(c, pintura):
     return obj("Cabina", children=[
         box("Cuerpo", [0, y, zc], [2.5, alto, largo], pintura, tag="Cuerpo", material=PAINT),
         visual("Volante", [-0.6, y + 0.15, z1 - 0.35], [0.45, 0.05, 0.45], "#222222", shape="Cylinder"),
-    ] + rig_look.cab(y, alto, z0, z1))
+    ] + rig_look.cab(y, alto, z0, z1) + rig_look.cab_shape(y, alto, z0, z1, pintura, sleeper=c["enganche"] != LANZA))
 
 
 def puntos_de_vista(c):
@@ -118,6 +118,7 @@ def camion(c):
                                       "size": [1.0, 0.8, 1.4]}, {"type": "Enganche"}],
                           position=[0, 0.9, c["engancheZ"]]))
     partes += rig_look.mudguards(c["ejes"][1:], r, VIA) + rig_look.contact_shadows(c["ejes"], VIA, r)
+    partes += rig_look.wheel_arches(c["ejes"][0], r) + rig_look.chassis_kit(c["ejes"][0] - 0.6, max(c["ejes"][1:]) + 0.6, ALTO_CHASIS)
     partes += [
         box("Frontal", [0, 1.6, frente + 0.15], [2.0, 0.8, 0.2], "#2b2d42", tag="Frontal"),
         obj("CentroDeMasa", position=[0, 1.0, sum(c["ejes"]) / len(c["ejes"]) + 0.4]),
@@ -125,6 +126,7 @@ def camion(c):
     ] + puntos_de_vista(c) + [
         obj("SonidoMotor", [{"type": "AudioSource", "clip": "motor", "loop": True}]),
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
+        obj("SonidoFreno", [{"type": "AudioSource", "clip": "frenado", "volume": 0.6}]),
     ]
     numero = c["plantilla"].split("camion")[-1]
     golpes, sonidos = rig_look.feedback(w["name"] for w in ruedas)
@@ -138,6 +140,7 @@ def camion(c):
          "SonidoEncendido": "arranque", "SonidoMotor": "motor", "Llave": "llave"},
         rig_look.lights(),
         golpes,
+        {"type": "FrenoAire", "RecursoFreno": "SonidoFreno", "Sonido": "frenado"},
     ], partes + ruedas + modelos + sonidos, tag="Player")
 
 
@@ -172,13 +175,13 @@ def remolque(t):
             box("Lanza", [0, 0.9, 4.5], [0.25, 0.2, 2.0], "#3a3a3a", tag="Remolque"),
             box("Enganche", [0, 0.9, ojo], [0.3, 0.3, 0.3], "#e9c46a", tag="enganche"),
             legs(z=3.0, reach=0.85, half_width=0.6),  # up to the underside of the chassis
-        ]
+        ] + rig_look.drawbar(3.4, ojo, 0.9)
         anchor = [0, 0.9, ojo]
     else:
         partes += [
             box("Enganche", [0, 1.3, ojo], [0.3, 0.3, 0.3], "#6c757d", tag="enganche"),
             legs(z=ojo - 1.5, reach=piso + 0.1, half_width=0.9),  # up to the floor of the box
-        ]
+        ] + rig_look.semi_front(ojo, piso, frente) + rig_look.side_guards(ojo - 2.5, t["ejes"][0] + 0.8, piso - 0.3)
         anchor = [0, 1.3, ojo]
     numero = t["plantilla"].split("remolque")[-1]
     return obj(f"Remolque{numero}", [
@@ -218,9 +221,15 @@ def write(path, data):
         f.write("\n")
 
 
-if __name__ == "__main__":
+def generar(assets):
+    """Writes the templates under `assets` (the repository's own by default)."""
+    out = os.path.join(assets, "templates")
     for c in CAMIONES:
-        write(os.path.join(ROOT, c["plantilla"] + ".json"), camion(c))
+        write(os.path.join(out, c["plantilla"] + ".json"), camion(c))
     for t in REMOLQUES:
-        write(os.path.join(ROOT, t["plantilla"] + ".json"), remolque(t))
-    write(os.path.join(ROOT, "coches", "coche_cruce.json"), coche_cruce())
+        write(os.path.join(out, t["plantilla"] + ".json"), remolque(t))
+    write(os.path.join(out, "coches", "coche_cruce.json"), coche_cruce())
+
+
+if __name__ == "__main__":
+    generar(os.path.join(ROOT, ".."))

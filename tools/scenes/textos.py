@@ -20,7 +20,7 @@ WORDS = {
     "Entendido": ("Got it", "Entendi", "Compris"),
     "Rig Park": ("Rig Park", "Rig Park", "Rig Park"),
     "Monedas": ("Coins", "Moedas", "Pièces"),
-    "Toques": ("Touches", "Toques", "Contacts"),
+    "Toques": ("Hits", "Toques", "Contacts"),
     "Comprar": ("Buy", "Comprar", "Acheter"),
     "Elegir": ("Choose", "Escolher", "Choisir"),
     "Jugar": ("Play", "Jogar", "Jouer"),
@@ -32,6 +32,8 @@ WORDS = {
     "Música": ("Music", "Música", "Musique"),
     "Idioma": ("Language", "Idioma", "Langue"),
     "Cambios": ("Gearbox", "Câmbio", "Boîte de vitesses"),
+    # The steering scheme (wheel or arrows); "Controles" names the controls screen.
+    "Dirección": ("Steering", "Direção", "Direction"),
     "Fantasma": ("Ghost", "Fantasma", "Fantôme"),
     "Pantalla": ("Screen", "Tela", "Écran"),
     "Ver controles": ("Controls", "Ver controles", "Commandes"),
@@ -78,6 +80,9 @@ WORDS = {
     "Seguir": ("Resume", "Continuar", "Reprendre"),
     "¡Aparcado!": ("Parked!", "Estacionado!", "Garé !"),
     "Tiempo agotado": ("Time's up", "Tempo esgotado", "Temps écoulé"),
+    "Repetición detenida": ("Replay stopped", "Replay interrompido", "Replay interrompu"),
+    "Se salió del recorrido grabado": ("It left the recorded path", "Saiu do percurso gravado",
+                                       "Il a quitté le parcours enregistré"),
     "Tiempo": ("Time", "Tempo", "Temps"),
     "Mejor": ("Best", "Melhor", "Meilleur"),
     "Arranca el motor, usa los pedales y el volante, y aparca en la zona marcada.": (

@@ -187,6 +187,7 @@ private:
     void buildChildShape(Child& child);
     void rebuild();  // compound, mass properties, world membership
     void addToWorld();
+    void enterWorld();
     void removeFromWorld();
     void refreshMassProperties();
     int childFromCompound(int compoundIndex) const;
@@ -198,6 +199,7 @@ private:
     bool canSleep_;
     bool enabled_ = true;
     bool inWorld_ = false;
+    int queue_ = -1;  // index among the world's waiting statics, or -1
     float mass_;
     Vec3 com_;
     std::vector<Child> children_;
@@ -207,6 +209,7 @@ private:
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> rb_;
     std::uint64_t order_;  // creation order, which is the order of the world's body list
+    mutable std::size_t slot_ = 0;  // index in the world's body list
     static bool createdBefore(const Body* a, const Body* b) { return a->order_ < b->order_; }
     Vec3 pendingForce_;
     Vec3 pendingTorque_;
@@ -345,7 +348,11 @@ public:
     // impulse over its substeps, up to `max`; how many.
     int contacts(const Body& body, ContactHit* out, int max) const;
 
-    const std::vector<std::unique_ptr<Body>>& bodies() const { return bodies_; }
+    // Every live body, by creation order.
+    const std::vector<std::unique_ptr<Body>>& bodies() const {
+        compactBodies();
+        return bodies_;
+    }
     // Hash of every body's pose and velocity and every wheel's state, for determinism checks.
     std::uint64_t stateHash() const;
 
@@ -382,7 +389,15 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
-    std::vector<std::unique_ptr<Body>> bodies_;
+    // By creation order. A destroyed body leaves an empty slot, so removing one costs the same
+    // whatever the count; the slots close up once they are half the list (or when it is read).
+    mutable std::vector<std::unique_ptr<Body>> bodies_;
+    mutable std::size_t emptySlots_ = 0;
+    // Static bodies made since anything could last meet them: they enter Bullet together, before the
+    // next step, cast, trigger or moving body, in the order they were made (a large batch shuffled).
+    mutable std::vector<Body*> waitingStatics_;
+    void addWaitingStatics() const;
+    void compactBodies() const;
     // Substeps only visit bodies with wheels or with forces to apply, in body-list order so forces
     // add up in the same order as a walk over every body would: most bodies are static.
     std::vector<Body*> wheeled_;  // bodies with at least one wheel, by creation order

@@ -11,7 +11,7 @@
 //
 // Needs a current GL 3.3 core (or GLES 3.0) context from init() to destruction. Steady frames
 // allocate nothing: the per-frame lists keep their capacity.
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <array>
 #include <map>
@@ -72,7 +72,7 @@ public:
     // Times the per-frame instance buffer got new storage (growth, or orphaning as its ring wraps).
     long instanceStorageCalls() const { return instances_.storageCalls(); }
 
-    // Unit vector towards the sun.
+    // Unit vector towards the sun when the scene has no sun of its own.
     static Vec3 toSun();
     // The sky's colour straight up and at the horizon for a camera's clear colour.
     static Color zenithColor(Color clear);
@@ -128,6 +128,7 @@ private:
     const GlProgram& meshProgramFor(const Range& r, const CameraItem& c);
     void drawRange(const Range& r, int shape, bool shadowPass);
     // `windowSized`: the views are as large as the window, so without multisampling they need no target.
+    static GLenum windowColorFormat();
     void ensureTargets(int width, int height, int samples, bool windowSized);
     void releaseTargets();
     void releaseShadowMap();
@@ -169,4 +170,12 @@ private:
     std::map<std::string, Material, std::less<>> materials_;
     std::map<std::string, float, std::less<>> sky_;
     float skyRotation_ = 0;
+    // This frame's sun: the scene's first active one, or the default.
+    struct Sun {
+        Vec3 toSun;
+        Color color, sky, ground;
+        static Sun from(const SunLight& l) { return {l.toSun(), l.color, l.skyAmbient, l.groundAmbient}; }
+    };
+    Sun sun_;
+    bool sunFound_ = false;
 };
