@@ -150,11 +150,12 @@ def cockpit():
         area_libre(),
         # The small live views' places: the minimap top right; the wing mirrors at the screen's
         # sides, the left one at the edge and the right one left of the map, as a driver on the left
-        # sees them; the reversing picture over the release button, clear of the wheel.
+        # sees them; the reversing picture beside the left mirror, under the release button. All
+        # hang from the top, above the wheel and the pedals at any window shape.
         marco("MarcoMapa", -141, -123, 256, 228, (1, 1), colour="#f1faee", shown=True),
-        marco("MarcoEspejoI", 72, 495, 120, 230, (0, 0)),
+        marco("MarcoEspejoI", 72, -210, 120, 200, (0, 1)),
         marco("MarcoEspejoD", -340, -125, 120, 230, (1, 1)),
-        marco("MarcoTrasera", 240, 555, 220, 190, (0, 0), colour="#e63946", title="Cámara trasera",
+        marco("MarcoTrasera", 250, -201, 220, 150, (0, 1), colour="#e63946", title="Cámara trasera",
               title_words=("Rear camera", "Câmera traseira", "Caméra arrière")),
         obj("FlechaBahia", [layout(0, 0, 64, 64, ray=False), image("#ffd60a", "arrow_right")], shown=False),
         obj("MiniMapa", [
@@ -183,8 +184,9 @@ def trailer_controls():
         {"type": "MandoRemolque", "BotonSoltar": f"{path}/Soltar", "Avisos": [f"{path}/{n}" for n, _, _ in notices],
          "Sonido": path, "SonidoEnganche": "enganche", "SonidoSuelta": "suelta"},
     ], [
-        # Over the steering wheel, out of the view's middle where the rig is.
-        obj("Soltar", [layout(252, 405, 220, 64, anchor=(0, 0)), image("#264653ee"),
+        # Top left beside the pause, out of the view's middle where the rig is, and clear of the
+        # wheel on a phone's short screen too.
+        obj("Soltar", [layout(250, -60, 220, 64, anchor=(0, 1)), image("#264653ee"),
                        button([bind(path, "MandoRemolque", "_SoltarTrailer")])],
             [label("Texto", "Soltar remolque", 0, 0, 220, 56, 22, "#f1faee")], shown=False),
         # Over the view, under the hold countdown, where no control lies.
@@ -459,7 +461,8 @@ def scene():
         obj(UI, [{"type": "Canvas"}, navigation()], [
             # The touch fields lie under every control, so a press on a control never turns the view.
             obj("Mirar", [layout(stretch=((0, 0), (1, 1))), {"type": "CampoTactil"}]),
-            obj("Zoom", [layout(-60, -10, 110, 130, anchor=(1, 0.5)), image("#ffffff33", radius=20),
+            # Between the throttle and the map's buttons, which a phone's short screen brings close.
+            obj("Zoom", [layout(-60, -20, 110, 80, anchor=(1, 0.5)), image("#ffffff33", radius=20),
                          {"type": "ZoomTactil"}], [label("Texto", "Zoom", 0, 0, 110, 40, 22, "#1d3557")]),
             cockpit(),
         ] + windows()),
