@@ -1,11 +1,13 @@
 // The benchmark binary's entry point. Besides Google Benchmark's own flags:
 //   --check        exit 1 when a result misses its goal (the table below, and any `goal_ms` counter)
 //   --record=DIR   merge this run's results into DIR/<machine kind>.json, so that results for each
-//                  kind of machine live in the repository and a slowdown shows in review
+//                  kind of machine live in the repository and a slowdown shows in review; entries of
+//                  benchmarks that no longer exist are dropped
 // A benchmark run with repetitions is judged and recorded by its median.
 #include <benchmark/benchmark.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,18 +33,21 @@ struct Goal {
     Bound bound;
     double limit;
     bool required;  // an error in the benchmark counts as a miss (render ones need a display)
+    bool familyMedian = false;  // judged once, on the median over the family's members
 };
 
 constexpr Goal kGoals[] = {
     {"BM_PhysicsLevelVsRaycastVehicle/", "ratio", Bound::AtMost, 1.0, true},
     {"BM_PhysicsGameStep", "time_us", Bound::AtMost, 300, true},
     {"BM_SceneLevelVsCore", "ratio", Bound::AtMost, 1.2, true},
-    {"BM_SimDrivesBusiestLevel/", "realtime_ratio", Bound::AtLeast, 1000, true},
+    {"BM_SimDrivesLevel/", "realtime_ratio", Bound::AtLeast, 1500, true},
+    {"BM_SimDrivesLevel/", "realtime_ratio", Bound::AtLeast, 2000, true, true},
     {"BM_CameraStep/", "time_us", Bound::AtMost, 20, true},
     {"BM_TruckFrame", "time_us", Bound::AtMost, 5, true},
     {"BM_PrefsWrite", "median_ms", Bound::AtMost, 0.05, true},
-    // Linear: the same cost per object at 1,000 and at 16,000 (25 ms for 5,000 is 5 us each).
-    {"BM_SceneLoad/", "us_per_object", Bound::AtMost, 6, true},
+    // Objects with colliders; linear: the same cost per object at 1,000 and at 16,000.
+    {"BM_SceneLoad/", "us_per_object", Bound::AtMost, 10, true},
+    {"BM_SceneLoad/", "teardown_us_per_object", Bound::AtMost, 10, true},
     {"BM_PrefsWrite", "worst_ms", Bound::AtMost, 1, true},
     {"BM_RenderFrame/quality:2/forced_msaa:0", "fps", Bound::AtLeast, 60, false},
     {"BM_ScriptedGameVsPlainLoop", "ratio", Bound::AtMost, 1.1, false},
@@ -119,13 +125,33 @@ double significant(double v) {
     return std::round(v * scale) / scale;
 }
 
-bool record(const std::string& dir, const std::map<std::string, Result>& results) {
+// Whether this run's --benchmark_filter selects a benchmark of that name, as the library decides it.
+bool selected(const std::string& filter, const std::string& name) {
+    std::string spec = filter.empty() || filter == "all" ? "." : filter;
+    const bool negative = spec[0] == '-';
+    if (negative) spec.erase(0, 1);
+    try {
+        return std::regex_search(name, std::regex(spec, std::regex::extended)) != negative;
+    } catch (const std::regex_error&) {
+        return false;
+    }
+}
+
+// Merges this run into the file. An entry this run would have produced but did not belongs to a
+// benchmark that no longer exists, and goes; entries outside this run's filter stay as they were.
+bool record(const std::string& dir, const std::string& filter, const std::map<std::string, Result>& results) {
     nlohmann::json machine;
     const std::string path = dir + "/" + machineKind(machine) + ".json";
     nlohmann::json doc = nlohmann::json::object();
     if (std::ifstream in(path); in) doc = nlohmann::json::parse(in, nullptr, false);
     if (!doc.is_object()) doc = nlohmann::json::object();
     doc["machine"] = machine;
+    if (doc.contains("results") && doc["results"].is_object()) {
+        nlohmann::json kept = nlohmann::json::object();
+        for (const auto& [name, entry] : doc["results"].items())
+            if (results.count(name) || !selected(filter, name)) kept[name] = entry;
+        doc["results"] = kept;
+    }
     for (const auto& [name, r] : results) {
         if (r.error) continue;
         nlohmann::json entry = {{"time_us", significant(r.timeUs)}};
@@ -148,11 +174,25 @@ bool check(const std::map<std::string, Result>& results) {
                     bound == Bound::AtMost ? "<=" : ">=", limit, pass ? "ok" : "MISSED");
         ok = ok && pass;
     };
+    // A goal names a benchmark, or a family of them when it ends in '/'.
+    auto covers = [](const Goal& g, const std::string& name) {
+        const std::size_t n = std::strlen(g.benchmark);
+        return name.compare(0, n, g.benchmark) == 0 && (name.size() == n || g.benchmark[n - 1] == '/' || name[n] == '/');
+    };
+    for (const Goal& g : kGoals) {
+        if (!g.familyMedian) continue;
+        std::vector<double> values;
+        for (const auto& [name, r] : results)
+            if (covers(g, name) && !r.error && r.has(g.measure)) values.push_back(r.get(g.measure));
+        if (values.empty()) continue;  // not run this time; each member's own goal reports its errors
+        std::sort(values.begin(), values.end());
+        const std::size_t k = values.size();
+        const double mid = k % 2 ? values[k / 2] : (values[k / 2 - 1] + values[k / 2]) / 2;
+        judge(std::string(g.benchmark) + "* (median of " + std::to_string(k) + ")", g.measure, mid, g.bound, g.limit);
+    }
     for (const auto& [name, r] : results) {
         for (const Goal& g : kGoals) {
-            // A goal names a benchmark, or a family of them when it ends in '/'.
-            const std::size_t n = std::strlen(g.benchmark);
-            if (name.compare(0, n, g.benchmark) != 0 || (name.size() > n && g.benchmark[n - 1] != '/' && name[n] != '/')) continue;
+            if (g.familyMedian || !covers(g, name)) continue;
             if (r.error) {
                 std::printf("goal %-60s %-15s error: %s%s\n", name.c_str(), g.measure, r.message.c_str(),
                             g.required ? "" : " (not required here)");
@@ -175,9 +215,10 @@ bool check(const std::map<std::string, Result>& results) {
 
 int main(int argc, char** argv) {
     bool wantCheck = false;
-    std::string recordDir;
+    std::string recordDir, filter;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0) filter = argv[i] + 19;
         if (std::strcmp(argv[i], "--check") == 0)
             wantCheck = true;
         else if (std::strncmp(argv[i], "--record=", 9) == 0)
@@ -192,7 +233,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
     bool ok = true;
-    if (!recordDir.empty()) ok = record(recordDir, collector.results);
+    if (!recordDir.empty()) ok = record(recordDir, filter, collector.results);
     if (wantCheck) ok = check(collector.results) && ok;
     return ok ? 0 : 1;
 }

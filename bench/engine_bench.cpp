@@ -1,6 +1,7 @@
 // Engine core costs, each against a baseline from the same run:
-// - loading a generated scene file of 1,000 to 16,000 objects, two components each (goal: at most
-//   25 ms for 5,000, and linear), against reading the same text's parse events into nothing;
+// - loading a generated scene file of 1,000 to 16,000 objects, each with two components and a box
+//   collider on the Bullet back end (goal: at most 10 us per object to load and as much to tear
+//   down, the same at 1,000 as at 16,000), against reading the same text's parse events into nothing;
 // - dispatching one frame's hooks to 5,000 components, a frame update and one physics step each (goal:
 //   at most 0.1 ms), against a plain loop making the same 10,000 virtual calls.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/physics_choice.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/scene/registry.h"
 #include "support/temp_assets.h"
@@ -52,8 +54,9 @@ void registerBench(Registry& r) {
 
 HeadlessOptions benchOptions() { return HeadlessOptions{"", "", true, 1}; }
 
-// `rows` rows of a root and four children; every object has a body and a link that refers by path to
-// its row and to a body. Keys come in the order our scene files write them.
+// `rows` rows of a root and four children; every object has a body, a link that refers by path to
+// its row and to a body, and a box collider (a static body in the physics, as a level's props are).
+// Keys come in the order our scene files write them.
 std::string generatedScene(int rows) {
     using ojson = nlohmann::ordered_json;
     ojson objects = ojson::array();
@@ -62,7 +65,8 @@ std::string generatedScene(int rows) {
         auto components = [&](int k) {
             return ojson::array({{{"type", "BenchBody"}, {"mass", 1 + k % 7}, {"offset", {k, 0.5, -k}}, {"gear", k % 5},
                                   {"label", "cuerpo" + std::to_string(k)}},
-                                 {{"type", "BenchLink"}, {"row", row}, {"body", row}, {"weights", {0.25, 0.5, 0.25}}}});
+                                 {{"type", "BenchLink"}, {"row", row}, {"body", row}, {"weights", {0.25, 0.5, 0.25}}},
+                                 {{"type", "BoxCollider"}, {"size", {1 + k % 3, 1, 2}}}});
         };
         ojson children = ojson::array();
         for (int c = 0; c < 4; ++c)
@@ -93,7 +97,7 @@ struct DiscardEvents final : nlohmann::json_sax<nlohmann::json> {
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 };
 
-// A scene file of range(0) rows (five objects, ten components each) loaded by name, as the game
+// A scene file of range(0) rows (five objects, fifteen components each) loaded by name, as the game
 // loads its scenes, against reading the same text's parse events into nothing, in the same loop.
 // The teardown (loading an empty scene over it) is timed apart.
 void BM_SceneLoad(benchmark::State& state) {
@@ -102,7 +106,7 @@ void BM_SceneLoad(benchmark::State& state) {
     const std::string text = generatedScene(rows);
     assets.scene("Bench", text);
     assets.scene("Empty", R"({"objects": []})");
-    HeadlessPlatform platform(HeadlessOptions{assets.dir(), "", true, 1}, registerBench);
+    HeadlessPlatform platform(HeadlessOptions{assets.dir(), "", true, 1}, registerBench, makeSimPhysics());
     Engine& engine = platform.engine();
     std::string err;
     std::vector<double> load, parse, teardown;
@@ -135,7 +139,6 @@ void BM_SceneLoad(benchmark::State& state) {
     state.counters["us_per_object"] = 1000 * median(load) / objects;
     state.counters["teardown_median_ms"] = median(teardown);
     state.counters["teardown_us_per_object"] = 1000 * median(teardown) / objects;
-    if (rows == 1000) state.counters["goal_ms"] = 25;
 }
 
 // The document the scene files were read into before they streamed: parsing alone, no building.

@@ -3,9 +3,14 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 file(GLOB synth_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/synth/*.cpp)
-add_executable(rigpark-synth ${synth_srcs})
+list(FILTER synth_srcs EXCLUDE REGEX "/synth[.]cpp$")
+add_library(rigpark_synth STATIC ${synth_srcs})
+target_compile_options(rigpark_synth PRIVATE ${RIGPARK_WARNINGS})
+target_include_directories(rigpark_synth PUBLIC ${CMAKE_SOURCE_DIR}/tools/synth)
+target_link_libraries(rigpark_synth PUBLIC nlohmann_json::nlohmann_json)
+add_executable(rigpark-synth ${CMAKE_SOURCE_DIR}/tools/synth/synth.cpp)
 target_compile_options(rigpark-synth PRIVATE ${RIGPARK_WARNINGS})
-target_link_libraries(rigpark-synth PRIVATE nlohmann_json::nlohmann_json)
+target_link_libraries(rigpark-synth PRIVATE rigpark_synth)
 
 # The WAVs to expect come from the clip table, so editing the table reconfigures and rebuilds them.
 set(RIGPARK_CLIP_TABLE ${CMAKE_SOURCE_DIR}/assets/audio/clips.json)
@@ -32,6 +37,7 @@ add_custom_command(OUTPUT ${clip_wavs}
 add_custom_target(rigpark_sounds ALL DEPENDS ${clip_wavs})
 
 file(GLOB audio_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/audio/*.cpp)
+list(FILTER audio_srcs EXCLUDE REGEX "_web[.]cpp$")
 add_library(rigpark_audio STATIC ${audio_srcs})
 target_include_directories(rigpark_audio PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(rigpark_audio PRIVATE ${RIGPARK_WARNINGS})

@@ -11,6 +11,8 @@ file(GLOB_RECURSE window_srcs CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/engine/app/*.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/render/*.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/widgets_gl/*.cpp)
+# One main-loop back end per build: this one loops itself; the browser's drives its own.
+list(FILTER window_srcs EXCLUDE REGEX "_web[.]cpp$")
 add_library(rigpark_window STATIC ${window_srcs})
 target_include_directories(rigpark_window PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(rigpark_window PRIVATE ${RIGPARK_WARNINGS})

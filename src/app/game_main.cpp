@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rigpark: %s\n", error.c_str());
         return 1;
     }
+    devolverPrestamoPendiente(platform->engine().services());
     if (launch.fullScreen && launch.width > 0) platform->window().setMode(launch.width, launch.height, true);
     WindowChoice saved =
         chooseWindow(launch, platform->engine().services().prefs.getInt(claves::resolucion), onDesktop());

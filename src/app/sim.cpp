@@ -11,6 +11,8 @@
 #include "engine/headless/headless_platform.h"
 #include "engine/script/script_runner.h"
 #include "engine/ui/pointer_feed.h"
+#include "platform/services.h"
+#include "replay/repeticion.h"
 
 bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -90,5 +92,6 @@ int runSim(const SimOptions& options, std::istream& in, std::ostream& out, std::
         err << "rigpark-sim: " << host.setupError() << "\n";
         return 2;
     }
+    devolverPrestamoPendiente(host.engine().services());
     return ScriptRunner(host, float(options.dt), out, err, gameScriptCommands(host.engine())).run(in);
 }

@@ -1,8 +1,10 @@
 #include "camera/camara.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "camera/piezas_rig.h"
 #include "common/rotation.h"
 #include "platform/services.h"
 #include "platform/time.h"
@@ -26,7 +28,11 @@ void Camara::describe(TypeBuilder<Camara>& t) {
         .field<&Camara::Arriba>("Arriba")
         .field<&Camara::Derecha>("Derecha")
         .field<&Camara::Esquinas>("Esquinas")
-        .field<&Camara::CuerpoRigido>("CuerpoRigido");
+        .field<&Camara::CuerpoRigido>("CuerpoRigido")
+        .field<&Camara::reversa>("reversa")
+        .field<&Camara::rapidezReversa>("rapidezReversa")
+        .field<&Camara::giroReversa>("giroReversa")
+        .field<&Camara::colaReversa>("colaReversa");
 }
 
 namespace {
@@ -55,11 +61,28 @@ void Camara::start() {
 
 void Camara::fixedUpdate() {
     if (!Objetivo || !_Camara) return;
+    seguirReversa(services().time.fixedDeltaTime());
     buscarObstaculos();
     colocar(services().time.fixedDeltaTime());
 }
 
-Vec3 Camara::puntoMira() const { return (Objetivo ? Objetivo->position() : Vec3{}) + AñadePosicion; }
+Vec3 Camara::puntoMira() const {
+    const Vec3 pivote = (Objetivo ? Objetivo->position() : Vec3{}) + AñadePosicion;
+    return pivote + (colaReversa - pivote) * reversa;
+}
+
+void Camara::seguirReversa(float paso) {
+    const PiezasRig rig = PiezasRig::de(scene());
+    GameObject* cola = rig.cola();
+    const bool atras = rig.enReversa() && cola;
+    reversa = std::clamp(reversa + (atras ? 1 : -1) * rapidezReversa * paso, 0.0f, 1.0f);
+    if (!cola) return;
+    // Looking the way the back end faces: its heading turned round, as an orbit yaw of -heading.
+    const float vista = std::fmod(heading(cola->rotation()) + 180, 360.0f);
+    const float giro = vista + Monto.x;
+    giroReversa = giro - 360 * std::floor((giro + 180) / 360);  // the shorter way round
+    colaReversa = cola->position() + Vec3{0, 2.5f, 0};
+}
 
 void Camara::buscarObstaculos() {
     const float cerca = _Camara ? _Camara->nearClip : 0;
@@ -91,7 +114,7 @@ void Camara::colocar(float paso) {
     Monto.z = limitar(Monto.z, montoMinimo, montoMaximo);
     Monto.y = limitar(Monto.y, 5, 80);
     // Pitch first, then yaw; no roll.
-    RotacionCamara = angleAxis(-Monto.x, Vec3::up()) * angleAxis(Monto.y, Vec3::right());
+    RotacionCamara = angleAxis(-Monto.x + giroReversa * reversa, Vec3::up()) * angleAxis(Monto.y, Vec3::right());
     MiraA = RotacionCamara * Vec3::forward();
     const Vec3 t = puntoMira();
     PosicionCamara = t - MiraA * (Monto.z * 0.1f);

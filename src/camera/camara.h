@@ -1,6 +1,8 @@
 #pragma once
 // The orbiting chase camera: circles the truck's pivot at a yaw, pitch and distance the player
-// changes with the touch fields, and pulls in before obstacles between it and the truck.
+// changes with the touch fields, and pulls in before obstacles between it and the truck. While the
+// truck is in reverse it swings round to look the way the rig travels, over its back end (the
+// trailer's when coupled), so the dock is in view while backing in; out of reverse it swings back.
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +39,10 @@ public:
     Vec3 Derecha;
     std::vector<Vec3> Esquinas = std::vector<Vec3>(5);
     RigidBody* CuerpoRigido = nullptr;
+    float reversa = 0;          // 0 the player's orbit, 1 swung round behind the back end
+    float rapidezReversa = 1.2f;  // of that swing, fraction per second
+    float giroReversa = 0;      // degrees added to the orbit's yaw, at full swing
+    Vec3 colaReversa;           // the back end the swing looks over
 
     void start() override;
     void fixedUpdate() override;
@@ -44,6 +50,8 @@ public:
     // The two halves of a physics step, kept apart so a step of any length can be driven.
     void buscarObstaculos();
     void colocar(float paso);
-    // The look-at point: the pivot plus the world-space offset.
+    // Eases the reverse swing in or out and aims it at the rig's back end.
+    void seguirReversa(float paso);
+    // The look-at point: the pivot plus the world-space offset, moved over the back end by the swing.
     Vec3 puntoMira() const;
 };

@@ -1,6 +1,8 @@
 #pragma once
-// Owns the driving scene's two cameras: shows one at a time and runs the chase camera exactly while
-// the main camera is shown (after a short start-up that lets the truck settle first).
+// Owns the driving scene's cameras: the chase camera, the overview and the cab view. Shows one at a
+// time, in that order as the player cycles, and runs the chase camera exactly while the main camera
+// is shown (after a short start-up that lets the truck settle first). The view chosen last is kept
+// in the save and opens the next drive.
 #include <vector>
 
 #include "platform/rendering.h"
@@ -11,14 +13,18 @@ public:
     static constexpr const char* kTypeName = "ControlCamara";
     static void describe(TypeBuilder<ControlCamara>& t);
 
-    std::vector<Camera*> Camara = std::vector<Camera*>(2);  // 0 "MainCamera", 1 "Camara1"
+    // 0 "MainCamera" (chase), 1 "Camara1" (overview), 2 "CamaraCabina" (cab; a scene may have none)
+    std::vector<Camera*> Camara = std::vector<Camera*>(3);
     int camaraActual = 0;
 
     void start() override;
-    // Shows the next camera. Before the start-up has filled every slot it does nothing.
+    // Shows the next camera that the scene has. Before the start-up has chosen one it does nothing.
     void _SiguienteCamara();
+    // The camera now shown, or null before the start-up has chosen one.
+    Camera* actual() const;
 
 private:
     Sequence Inicio();
     void mostrarSoloActual();
+    bool listo_ = false;
 };

@@ -4,64 +4,112 @@
 #include <cmath>
 #include <numbers>
 
+#include "camera/piezas_rig.h"
 #include "common/rotation.h"
 #include "platform/rendering.h"
 #include "platform/services.h"
 #include "platform/time.h"
+#include "platform/widgets.h"
 
 void EncuadreVista::describe(TypeBuilder<EncuadreVista>& t) {
     t.field<&EncuadreVista::inclinacion>("inclinacion")
         .field<&EncuadreVista::margen>("margen")
         .field<&EncuadreVista::seguimiento>("seguimiento")
-        .field<&EncuadreVista::colocada>("colocada");
+        .field<&EncuadreVista::holgura>("holgura")
+        .field<&EncuadreVista::colocada>("colocada")
+        .field<&EncuadreVista::AreaLibre>("AreaLibre")
+        .field<&EncuadreVista::areaLibre>("areaLibre")
+        .field<&EncuadreVista::rumbo>("rumbo");
 }
 
-EncuadreVista::Encuadre EncuadreVista::encuadrar(Vec3 camion, Vec3 zona, float campoVertical, float aspecto) const {
-    Vec3 entre{zona.x - camion.x, 0, zona.z - camion.z};
-    const float largo = entre.length();
-    // From the truck's side, so the zone lies ahead of it on screen; straight along +z when the
-    // two coincide.
-    const Vec3 rumbo = largo > 0.01f ? entre * (1 / largo) : Vec3{0, 0, 1};
-    const Vec3 centro{(camion.x + zona.x) / 2, 0, (camion.z + zona.z) / 2};
-    const float m = std::max(margen, 0.0f);
+EncuadreVista::Encuadre EncuadreVista::encuadrar(const std::vector<Vec3>& puntos, Vec3 direccion, float campoVertical,
+                                                 float aspecto, Rect area) {
+    Vec3 plano{direccion.x, 0, direccion.z};
+    const float largo = plano.length();
+    plano = largo > 1e-4f ? plano * (1 / largo) : Vec3{0, 0, 1};
+    const float th = std::clamp(inclinacion, 5.0f, 89.0f) * std::numbers::pi_v<float> / 180;
+    const Quat rot = lookRotation(plano * std::cos(th) + Vec3{0, -std::sin(th), 0});
+    if (puntos.empty()) return {{}, rot};
+    const Quat inv = inverse(rot);
     const float tanV = std::tan(std::clamp(campoVertical, 5.0f, 170.0f) * std::numbers::pi_v<float> / 360);
     const float tanH = tanV * std::max(aspecto, 0.1f);
-    const float th = std::clamp(inclinacion, 5.0f, 89.0f) * std::numbers::pi_v<float> / 180;
-    const Vec3 mira = rumbo * std::cos(th) + Vec3{0, -std::sin(th), 0};
-    const Quat rot = lookRotation(mira);
-    const Quat inv = inverse(rot);
-    const Vec3 lados[4] = {{m, 0, 0}, {-m, 0, 0}, {0, 0, m}, {0, 0, -m}};
-    // The nearest distance back along the view at which both points and their margins are in the
-    // picture: the ground seen at a slant is foreshortened, so a bounding circle would waste it.
-    // In view space a point seen from `d` back is its offset from the centre plus d times the view
-    // direction, so the rotations are done once, not once per trial distance.
-    const Vec3 atras = inv * mira;
-    Vec3 puntos[8];
-    int k = 0;
-    for (Vec3 p : {camion, zona})
-        for (Vec3 l : lados) puntos[k++] = inv * (Vec3{p.x, 0, p.z} + l - centro);
-    auto cabe = [&](float d) {
-        for (const Vec3& q : puntos) {
-            const Vec3 v = q + atras * d;
-            if (v.z <= 0.1f || std::fabs(v.x) > tanH * v.z || std::fabs(v.y) > tanV * v.z) return false;
-        }
-        return true;
-    };
-    float cerca = 1, lejos = 2000;
-    for (int i = 0; i < 32; ++i) {
-        const float d = 0.5f * (cerca + lejos);
-        (cabe(d) ? lejos : cerca) = d;
+    // The area as slopes of the view: x / depth from x0 to x1, y / depth from y0 to y1.
+    const float w = std::max(area.width, 0.02f), h = std::max(area.height, 0.02f);
+    const float x0 = (2 * area.x - 1) * tanH, x1 = (2 * (area.x + w) - 1) * tanH;
+    const float y0 = (2 * area.y - 1) * tanV, y1 = (2 * (area.y + h) - 1) * tanV;
+    // In the view's own axes the camera at (cx, cy, cz) sees q as q - c. For a depth cz each point
+    // bounds cx from both sides (x0 <= (q.x - cx) / (q.z - cz) <= x1), and likewise cy; the nearest
+    // depth at which every bound still leaves room is found by halving, and the camera then sits in
+    // the middle of what is left, so the points are centred in the area.
+    float zmin = 1e30f;
+    std::vector<Vec3>& q = enVista_;
+    q.clear();
+    for (const Vec3& p : puntos) {
+        q.push_back(inv * p);
+        zmin = std::min(zmin, q.back().z);
     }
-    return {centro - mira * lejos, rot};
+    struct Holgura {
+        float cx, cy;
+        bool cabe;
+    };
+    auto probar = [&](float cz) {
+        float loX = -1e30f, hiX = 1e30f, loY = -1e30f, hiY = 1e30f;
+        for (const Vec3& v : q) {
+            const float d = v.z - cz;
+            loX = std::max(loX, v.x - x1 * d);
+            hiX = std::min(hiX, v.x - x0 * d);
+            loY = std::max(loY, v.y - y1 * d);
+            hiY = std::min(hiY, v.y - y0 * d);
+        }
+        return Holgura{(loX + hiX) / 2, (loY + hiY) / 2, loX <= hiX && loY <= hiY};
+    };
+    float cerca = zmin - 1, lejos = zmin - 4000;
+    for (int i = 0; i < 40; ++i) {
+        const float cz = 0.5f * (cerca + lejos);
+        (probar(cz).cabe ? lejos : cerca) = cz;
+    }
+    const Holgura c = probar(lejos);
+    return {rot * Vec3{c.cx, c.cy, lejos}, rot};
+}
+
+void EncuadreVista::puntosAEncuadrar(std::vector<Vec3>& out) {
+    out.clear();
+    PiezasRig::de(scene()).esquinas(out);
+    if (GameObject* marca = scene().findWithTag("MarcaZonaParqueo")) {
+        const std::size_t desde = out.size();
+        esquinasCaja(*marca, out);
+        // The ground around the bay too: the way in and the lines.
+        Vec3 centro;
+        for (std::size_t i = desde; i < out.size(); ++i) centro += out[i] * (1.0f / 8);
+        for (std::size_t i = desde; i < out.size(); ++i) {
+            Vec3 d{out[i].x - centro.x, 0, out[i].z - centro.z};
+            const float l = d.length();
+            if (l > 1e-3f) out[i] += d * (margen / l);
+        }
+    }
 }
 
 void EncuadreVista::fixedUpdate() {
     GameObject* camion = scene().findWithTag("Player");
-    GameObject* zona = scene().findWithTag("ZonaParqueo");
+    GameObject* zona = scene().findWithTag("MarcaZonaParqueo");  // the bay's middle
     if (!camion || !zona) return;
+    if (AreaLibre)
+        if (const Layout* l = AreaLibre->getComponent<Layout>()) {
+            const Vec2 pantalla = services().widgets.screenSize();
+            const Rect r = l->screenRect();
+            if (pantalla.x > 0 && pantalla.y > 0)
+                areaLibre = {r.x / pantalla.x, r.y / pantalla.y, r.width / pantalla.x, r.height / pantalla.y};
+        }
+    if (!colocada) {
+        rumbo = zona->position() - camion->position();
+        if (Vec3{rumbo.x, 0, rumbo.z}.length() < 1) rumbo = camion->forward();
+    }
+    puntosAEncuadrar(puntos_);
     const Camera* cam = getComponent<Camera>();
-    const Encuadre e = encuadrar(camion->position(), zona->position(), cam ? cam->fieldOfView : 60,
-                                 cam ? cam->aspect : 16.0f / 9);
+    const Rect a = areaLibre;
+    const float m = std::clamp(holgura, 0.0f, 0.2f);
+    const Rect dentro{a.x + m, a.y + m, std::max(a.width - 2 * m, 0.05f), std::max(a.height - 2 * m, 0.05f)};
+    const Encuadre e = encuadrar(puntos_, rumbo, cam ? cam->fieldOfView : 60, cam ? cam->aspect : 16.0f / 9, dentro);
     GameObject& o = gameObject();
     const float paso = services().time.fixedDeltaTime();
     const float f = colocada ? std::clamp(seguimiento * paso, 0.0f, 1.0f) : 1.0f;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camera/piezas_rig.h"
 #include "common/rotation.h"
+#include "platform/rendering.h"
 
 void MiniMapa::describe(TypeBuilder<MiniMapa>& t) {
     t.field<&MiniMapa::_Camara>("_Camara")
@@ -20,12 +22,51 @@ void MiniMapa::describe(TypeBuilder<MiniMapa>& t) {
         .field<&MiniMapa::GuiaBordeZona>("GuiaBordeZona")
         .field<&MiniMapa::margenBorde>("margenBorde")
         .field<&MiniMapa::zonaFueraDelMapa>("zonaFueraDelMapa")
+        .field<&MiniMapa::GuiaRemolque>("GuiaRemolque")
+        .field<&MiniMapa::Fondo>("Fondo")
+        .field<&MiniMapa::tamañoCerca>("tamañoCerca")
+        .field<&MiniMapa::tamañoLejos>("tamañoLejos")
         .op<&MiniMapa::_CambiaMiniMapa>("_CambiaMiniMapa");
 }
 
 void MiniMapa::start() {
     ObjetoASeguir = scene().findWithTag("Player");
     ZonaParqueo = scene().findWithTag("ZonaParqueo");
+    if (_Camara && tamañoCerca <= 0) tamañoCerca = _Camara->orthographicSize;
+}
+
+Vec3 MiniMapa::centroZona() const {
+    // The zone's own origin may be one end of the bay; its marker lies in the middle.
+    if (GameObject* m = scene().findWithTag("MarcaZonaParqueo")) return m->position();
+    return ZonaParqueo ? ZonaParqueo->position() : Vec3{};
+}
+
+void MiniMapa::ajustarEscala(Vec3 camion, const Quat& rumbo) {
+    if (!_Camara || miniMapaActual != 1) return;
+    float tam = tamañoLejos;
+    if (ZonaParqueo) {
+        const Vec3 c = centroZona();
+        const Vec3 enMapa = inverse(rumbo) * Vec3{c.x - camion.x, 0, c.z - camion.z};
+        const float aspecto = std::max(_Camara->aspect, 0.1f);
+        // The zone's middle and its length again around it, inside the edge marker's inset.
+        const float hace = std::max(std::fabs(enMapa.x) / aspecto, std::fabs(enMapa.z)) + 15;
+        tam = std::max(tam, hace / std::max(1 - margenBorde, 0.5f));
+    }
+    _Camara->orthographicSize = std::min(tam, 400.0f);
+}
+
+void MiniMapa::guiarRemolque(float altura) {
+    if (!GuiaRemolque) return;
+    const PiezasRig rig = PiezasRig::de(scene());
+    GameObject* caja = rig.remolque ? rig.remolque->findChild("Caja") : nullptr;
+    GuiaRemolque->setShown(caja != nullptr);
+    if (!caja) return;
+    const MeshRenderer* forma = caja->getComponent<MeshRenderer>();
+    const Vec3 centro = caja->transformPoint(forma ? forma->offset : Vec3{});
+    GuiaRemolque->setPosition({centro.x, altura, centro.z});
+    GuiaRemolque->setRotation(fromEuler(0, heading(caja->rotation()), 0));
+    if (MeshRenderer* m = GuiaRemolque->getComponent<MeshRenderer>(); m && forma)
+        m->size = {forma->size.x, m->size.y, forma->size.z};
 }
 
 void MiniMapa::fixedUpdate() {
@@ -41,15 +82,27 @@ void MiniMapa::fixedUpdate() {
         CamaraMiniMapa->setRotation(fromEuler(90, 0, -h));
     }
     if (GuiaObjeto) {
-        GuiaObjeto->setPosition({camion.x, marcas, camion.z});
+        // The truck's shape from above: its body from bumper to tail, around the body's middle.
+        GameObject* frente = ObjetoASeguir->findChild("Frontal");
+        GameObject* cola = ObjetoASeguir->findChild("Reversa");
+        Vec3 centro = camion;
+        if (frente && cola) {
+            const float z0 = cola->localPosition().z, z1 = frente->localPosition().z;
+            centro = ObjetoASeguir->transformPoint({0, 0, (z0 + z1) / 2});
+            if (MeshRenderer* m = GuiaObjeto->getComponent<MeshRenderer>()) m->size.z = z1 - z0;
+        }
+        GuiaObjeto->setPosition({centro.x, marcas, centro.z});
         GuiaObjeto->setRotation(rumbo);
     }
+    if (Fondo) Fondo->setPosition({camion.x, Fondo->position().y, camion.z});
+    ajustarEscala(camion, rumbo);  // first: the edge marker depends on the scale
     guiarZona(camion, rumbo, marcas);
+    guiarRemolque(marcas);
 }
 
 void MiniMapa::guiarZona(Vec3 camion, const Quat& rumbo, float altura) {
     if (!ZonaParqueo) return;
-    const Vec3 zona = ZonaParqueo->position();
+    const Vec3 zona = centroZona();
     // The zone in the map's own frame: x to the right of the screen, z up it (the truck's heading).
     const Vec3 d{zona.x - camion.x, 0, zona.z - camion.z};
     const Vec3 enMapa = inverse(rumbo) * d;
@@ -64,7 +117,12 @@ void MiniMapa::guiarZona(Vec3 camion, const Quat& rumbo, float altura) {
     if (GuiaZonaParqueo) {
         GuiaZonaParqueo->setShown(!zonaFueraDelMapa || !GuiaBordeZona);
         GuiaZonaParqueo->setPosition({zona.x, altura, zona.z});
-        GuiaZonaParqueo->setRotation(rumbo);
+        // Laid as the bay lies, and as long and wide as its marker.
+        GuiaZonaParqueo->setRotation(fromEuler(0, heading(ZonaParqueo->rotation()), 0));
+        if (GameObject* marca = scene().findWithTag("MarcaZonaParqueo"))
+            if (const MeshRenderer* f = marca->getComponent<MeshRenderer>())
+                if (MeshRenderer* m = GuiaZonaParqueo->getComponent<MeshRenderer>())
+                    m->size = {f->size.x, m->size.y, f->size.z};
     }
     if (GuiaBordeZona) {
         GuiaBordeZona->setShown(zonaFueraDelMapa);
@@ -81,5 +139,8 @@ void MiniMapa::_CambiaMiniMapa() {
     const bool lejos = miniMapaActual == 1;
     if (BotonPequeño) BotonPequeño->setShown(!lejos);
     if (BotonGrande) BotonGrande->setShown(lejos);
-    if (_Camara) _Camara->orthographicSize = lejos ? 90 : 30;
+    if (!_Camara) return;
+    if (tamañoCerca <= 0) tamañoCerca = _Camara->orthographicSize;
+    _Camara->orthographicSize = lejos ? tamañoLejos : tamañoCerca;
+    if (lejos && ObjetoASeguir) ajustarEscala(ObjetoASeguir->position(), fromEuler(0, ObjetoASeguir->eulerAngles().y, 0));
 }

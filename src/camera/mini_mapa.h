@@ -1,8 +1,9 @@
 #pragma once
 // The heading-up minimap: an orthographic camera above the truck that turns with it, markers for
-// the truck and the parking zone, and a near and a far scale. A zone beyond the map's edge is shown
-// by an edge marker instead: an arrow just inside the edge, on the line from the truck to the zone,
-// pointing at it.
+// the truck, its trailer and the parking zone, each the shape of what it marks seen from above, and
+// a near and a far scale. The near scale is the one the scene opens with; the far one takes in at
+// least 90 m each way and always the zone. A zone beyond the map's edge is shown by an edge marker
+// instead: an arrow just inside the edge, on the line from the truck to the zone, pointing at it.
 #include "platform/rendering.h"
 #include "platform/scene.h"
 
@@ -27,6 +28,12 @@ public:
     // the whole arrow stays on the map at either scale.
     float margenBorde = 0.12f;
     bool zonaFueraDelMapa = false;
+    GameObject* GuiaRemolque = nullptr;  // the trailer's marker, shown while there is one
+    // A dark see-through sheet just over the ground under the truck, seen only by the map: the
+    // ground reads dark and every prop and wall standing out of it reads bright.
+    GameObject* Fondo = nullptr;
+    float tamañoCerca = 0;               // the near scale: the camera's own at start
+    float tamañoLejos = 90;              // the far scale's least half height
 
     void start() override;
     void fixedUpdate() override;
@@ -34,4 +41,7 @@ public:
 
 private:
     void guiarZona(Vec3 camion, const Quat& rumbo, float altura);
+    void guiarRemolque(float altura);
+    void ajustarEscala(Vec3 camion, const Quat& rumbo);
+    Vec3 centroZona() const;
 };

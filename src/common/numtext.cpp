@@ -1,9 +1,10 @@
 #include "common/numtext.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "common/float_text.h"
 
 namespace {
 
@@ -49,9 +50,7 @@ void writeNumber(Writer& w, double value, std::string_view format) {
     const double whole = truncate ? std::trunc(value) : std::round(value);
     // The largest double has 309 integer digits.
     char digits[kNumberTextCapacity];
-    const auto res = std::to_chars(digits, digits + sizeof digits, std::fabs(whole),
-                                   std::chars_format::fixed, 0);
-    const int count = static_cast<int>(res.ptr - digits);
+    const int count = static_cast<int>(wholeNumberText(digits, digits + sizeof digits, whole) - digits);
     if (whole < 0) w.put("-");
     w.zeros(minDigits - count);
     w.put({digits, static_cast<size_t>(count)});
@@ -76,7 +75,15 @@ double clockPart(double v, double most) { return std::isnan(v) ? 0 : std::clamp(
 }  // namespace
 
 ShownTime shownTime(double minutes, double seconds) {
-    return {std::round(clockPart(minutes, kClockMaxMinutes)), std::round(clockPart(seconds, 60))};
+    if (minutes > kClockMaxMinutes) return {kClockMaxMinutes, kClockMaxSeconds};
+    return {std::round(clockPart(minutes, kClockMaxMinutes)), std::round(clockPart(seconds, kClockMaxSeconds))};
+}
+
+bool isBestTime(double minutes, double seconds) {
+    if (!std::isfinite(minutes) || !std::isfinite(seconds)) return false;
+    if (minutes < 0 || seconds < 0 || minutes > kClockMaxMinutes || seconds >= 60) return false;
+    const ShownTime t = shownTime(minutes, seconds);
+    return t.minutes > 0 || t.seconds > 0;
 }
 
 int compareShown(ShownTime a, ShownTime b) {

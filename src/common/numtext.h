@@ -30,12 +30,17 @@ ShownTime shownTime(double minutes, double seconds);
 // Negative when a reads as the shorter time, positive when longer, 0 when both read the same.
 // Times that are not finite never read shorter or longer.
 int compareShown(ShownTime a, ShownTime b);
+// Whether a stored best time is one: finite, not negative, within what the clock can count and
+// longer than 00:00. Anything else (absent keys read 0; a negative or absurd value is damage) is no
+// best at all, which any finish beats.
+bool isBestTime(double minutes, double seconds);
 
 // "mm:ss" with each part formatted as "00". The parts are rounded separately and nothing carries,
-// so callers pass whole minutes and the remaining seconds (59.6 s reads "60"). A clock never shows
-// more than kClockMaxMinutes minutes or 60 seconds, nor less than zero (NaN reads 0): times come
-// from saves, and a corrupt one must still read as a clock.
-inline constexpr double kClockMaxMinutes = 999;
+// so callers pass whole minutes and the remaining seconds. A clock never shows more than
+// kClockMaxMinutes:59 (a longer time reads that), nor less than zero (NaN reads 0): times come from
+// saves, and a corrupt one must still read as a clock.
+inline constexpr double kClockMaxMinutes = 99;
+inline constexpr double kClockMaxSeconds = 59;
 int timeTextTo(char* out, int capacity, double minutes, double seconds);
 std::string timeText(double minutes, double seconds);
 

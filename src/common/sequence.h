@@ -2,7 +2,7 @@
 // Timed sequences: C++20 coroutines that wait seconds of game time or one frame between steps.
 // A sequence is created suspended; the engine's scheduler (owned by the scene) adopts it through
 // Component::startSequence, runs it to its first wait at once, and resumes it when the wait has passed.
-#include <coroutine>
+#include "common/coroutine.h"
 #include <exception>
 #include <utility>
 
@@ -14,14 +14,14 @@ public:
         Wait wait = Wait::None;
         double seconds = 0;
         Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : handle_(h) {}

@@ -16,7 +16,6 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/time.h"
-#include "replay/repeticion.h"
 #include "sound/sonido_vehiculo.h"
 #include "vehicle/control_vehiculo.h"
 
@@ -110,7 +109,6 @@ void Entrada::botonActivo(std::size_t cual, bool activo) {
 
 void Entrada::start() {
     _Mando();
-    repeticion_ = getComponent<Repeticion>();
     _ControlParqueo = getComponent<ControlParqueo>();
     GameObject* camion = scene().findWithTag("Player");
     _ControlVehiculo = camion ? camion->getComponent<ControlVehiculo>() : nullptr;
@@ -156,8 +154,8 @@ void Entrada::_Conducir() {
         if (mandoGira_) _MandoVolante->seguir(volante);
         else volante = _MandoVolante->GetClampedValue();
     }
-    if (repeticion_) {
-        repeticion_->volanteDelCuadro(volante);
+    if (grabador) {
+        grabador->volanteDelCuadro(volante);
         if (reproduciendo() && control == 0 && _MandoVolante) _MandoVolante->seguir(volante);
     }
     camion._Asistente();
@@ -431,9 +429,9 @@ void Entrada::_SoltarVolante() {
 
 // ---- recorded runs -------------------------------------------------------------------------------
 
-bool Entrada::registrar(EventoEntrada e) { return !repeticion_ || repeticion_->aceptaEvento(e); }
+bool Entrada::registrar(EventoEntrada e) { return !grabador || grabador->aceptaEvento(e); }
 
-bool Entrada::reproduciendo() const { return repeticion_ && repeticion_->reproduciendo; }
+bool Entrada::reproduciendo() const { return grabador && grabador->enReproduccion(); }
 
 void Entrada::aplicarEvento(EventoEntrada e) {
     switch (e) {
@@ -448,6 +446,8 @@ void Entrada::aplicarEvento(EventoEntrada e) {
         case EventoEntrada::MarchaArriba: _MarchaArriba(); break;
         case EventoEntrada::MarchaAbajo: _MarchaAbajo(); break;
         case EventoEntrada::SoltarTrailer:
-        case EventoEntrada::Cuantos: break;  // not the cockpit's
+            if (ganchos.soltarTrailer) ganchos.soltarTrailer();
+            break;
+        case EventoEntrada::Cuantos: break;
     }
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/grabador_mando.h"
 #include "controls/mando_conduccion.h"
 #include "platform/scene.h"
 #include "platform/widgets.h"
@@ -25,8 +26,6 @@ class ControlVehiculo;
 class SonidoVehiculo;
 class Volante;
 class Entrada;
-class Repeticion;
-enum class EventoEntrada : std::uint8_t;
 
 // Steps other subsystems add to the driver input at its named points. Each owner fills its slot
 // when it starts (both owners live on the same object as Entrada); an empty slot is skipped.
@@ -38,6 +37,8 @@ struct GanchosEntrada {
     std::function<void()> siguienteCamara;
     // The controller's pause button: the scenario's pause toggle.
     std::function<void()> pausa;
+    // A recorded trailer release played back: the trailer control's release.
+    std::function<void()> soltarTrailer;
 };
 
 class Entrada : public Component {
@@ -73,6 +74,8 @@ public:
     std::vector<Color> _Color = coloresPorDefecto();
 
     GanchosEntrada ganchos;
+    // The run recorder, which sets itself here when it wakes; none: commands act unrecorded.
+    GrabadorMando* grabador = nullptr;
 
     void start() override;
     void update() override;
@@ -89,7 +92,8 @@ public:
 
     // Commands from a keyboard or gamepad, acted on at their edges as the matching cockpit control.
     void aplicarMando(const MandoConduccion& m);
-    // A recorded cockpit event, as the matching control would have done it.
+    // A recorded cockpit event, as the matching control would have done it (the trailer release
+    // through ganchos.soltarTrailer).
     void aplicarEvento(EventoEntrada e);
 
     // Whether the ignition key can be turned now: shown (2 km/h or less) and not mid start or stop.
@@ -128,7 +132,6 @@ private:
     void botonActivo(std::size_t cual, bool activo);
 
     MandoConduccion mandoPrevio_;
-    Repeticion* repeticion_ = nullptr;  // the run recorder on the same object, if any
     // The throttle pedal is down and has not been cancelled by the brake since it was pressed.
     bool pedalAcelerador_ = false;
     // The keyboard or stick owns the steering command (keys still ramping back count).

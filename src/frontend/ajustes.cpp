@@ -8,6 +8,7 @@
 #include "frontend/traduce_texto.h"
 #include "level/claves.h"
 #include "level/elegir_nivel.h"
+#include "level/niveles.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -119,7 +120,8 @@ void Ajustes::_ConfiguracionInicial() {
         p.setInt(claves::volverEscenario, 0);
 
         Random& r = services().random;
-        const int niveles = _ElegirNivel ? int(_ElegirNivel->BotonNivel.size()) : 0;
+        // One pair per level button; the driving scene, which has no level window, gives every level one.
+        const int niveles = _ElegirNivel ? int(_ElegirNivel->BotonNivel.size()) : kNiveles;
         for (int n = 0; n < niveles; ++n) {
             p.setReal(claves::palabraNumero(claves::minuto, n), r.range(2.0f, 4.0f));
             p.setReal(claves::palabraNumero(claves::segundo, n), r.range(1.0f, 59.0f));

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "common/saturate.h"
 #include "level/claves.h"
+#include "level/niveles.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -53,9 +55,7 @@ void Menu::fixedUpdate() {
         mostrado_ = monedas;
     }
     if (!tecla.empty() && !nombreMoneda.empty() && services().input.keyWentDown(tecla)) {
-        // Saturates rather than wrapping to a negative balance.
-        const long long suma = (long long)p.getInt(nombreMoneda) + monto;
-        p.setInt(nombreMoneda, suma > INT32_MAX ? INT32_MAX : suma < INT32_MIN ? INT32_MIN : int(suma));
+        p.setInt(nombreMoneda, addSaturated(p.getInt(nombreMoneda), monto));
     }
 }
 
@@ -79,20 +79,32 @@ void Compra::describe(TypeBuilder<Compra>& t) {
         .field<&Compra::TextoPrecio>("TextoPrecio")
         .field<&Compra::AvisoSinDinero>("AvisoSinDinero")
         .field<&Compra::VentanaCargando>("VentanaCargando")
+        .field<&Compra::nivel>("nivel")
         .op<&Compra::_Comprar>("_Comprar")
         .op<&Compra::_Actualiza>("_Actualiza")
         .op<&Compra::_JugarNivel>("_JugarNivel");
 }
 
+bool Compra::comprado() const {
+    return services().prefs.getInt(claves::numeroPalabra(precio, claves::comprado)) == claves::kSi;
+}
+
+bool Compra::abierto() const { return nivel >= 0 && nivelAbierto(services(), nivel); }
+
 void Compra::_Actualiza() {
-    const bool comprado = services().prefs.getInt(claves::numeroPalabra(precio, claves::comprado)) == claves::kSi;
-    if (Bloqueo) Bloqueo->setShown(!comprado);
-    if (BotonComprar) BotonComprar->setShown(!comprado);
-    if (FalsoBotonJugar) FalsoBotonJugar->setShown(comprado);
-    if (TextoPrecio) TextoPrecio->setText(comprado ? std::string() : std::to_string(precio));
+    const bool jugable = comprado() || abierto();
+    if (Bloqueo) Bloqueo->setShown(!jugable);
+    if (BotonComprar) BotonComprar->setShown(!jugable);
+    if (FalsoBotonJugar) FalsoBotonJugar->setShown(jugable);
+    if (TextoPrecio) TextoPrecio->setText(jugable ? std::string() : std::to_string(precio));
 }
 
 void Compra::_Comprar() {
+    // A level the player has already opened is not sold again.
+    if (comprado() || abierto()) {
+        _Actualiza();
+        return;
+    }
     PreferencesStore& p = services().prefs;
     const int monedas = p.getInt(claves::premium);
     if (monedas < precio) {
@@ -104,10 +116,11 @@ void Compra::_Comprar() {
     _Actualiza();
 }
 
-void Compra::_JugarNivel(int nivel) {
-    PreferencesStore& p = services().prefs;
-    if (p.getInt(claves::numeroPalabra(precio, claves::comprado)) != claves::kSi || nivel < 0) return;
-    p.setInt(claves::nivelActual, nivel);
+void Compra::_JugarNivel(int n) {
+    // Bought, it opens its own level; any other stays behind the level window's locks.
+    const bool suyo = comprado() && (nivel < 0 || n == nivel);
+    if (n < 0 || n >= kNiveles || !(suyo || nivelAbierto(services(), n))) return;
+    services().prefs.setInt(claves::nivelActual, n);
     if (VentanaCargando) VentanaCargando->setShown(true);
     services().scenes.loadScene("Escenario");
 }

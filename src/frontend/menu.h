@@ -54,12 +54,19 @@ public:
     GameObject* AvisoSinDinero = nullptr;
 
     GameObject* VentanaCargando = nullptr;  // shown while the level loads
+    // The level this item opens early (-1: none). Once the player has opened it by playing, the item
+    // is free: it shows its play button and takes no coins.
+    int nivel = -1;
 
     void start() override { _Actualiza(); }
     void _Comprar();
     void _Actualiza();
-    // The bought item's play button: drives that level, open or not yet.
+    // The play button: drives that level once bought, or once open anyway.
     void _JugarNivel(int nivel);
+
+private:
+    bool comprado() const;
+    bool abierto() const;
 };
 
 class Bandeja : public Component {

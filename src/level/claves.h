@@ -22,8 +22,12 @@ inline constexpr std::string_view idioma = "idioma";
 inline constexpr std::string_view control = "control";
 inline constexpr std::string_view marcha = "marcha";
 inline constexpr std::string_view resolucion = "resolucion";
+// The driving view last chosen, plus one (1 chase, 2 overview, 3 cab); absent, the overview.
+inline constexpr std::string_view camara = "camara";
 // 1: the best run's ghost is not shown (absent, 0, shows it).
 inline constexpr std::string_view sinFantasma = "sinFantasma";
+// Bytes: the player's own values of the settings a replay running now borrowed (empty: none).
+inline constexpr std::string_view prestamoRepeticion = "prestamoRepeticion";
 
 // Families, number first.
 inline constexpr std::string_view vehiculoDesbloqueado = "vehiculoDesbloqueado";

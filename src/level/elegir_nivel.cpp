@@ -43,9 +43,10 @@ void ElegirNivel::_Actualiza() {
         if (GameObject* mejor = boton->child(1))
             if (Text* t = mejor->getComponent<Text>()) {
                 FixedText<16> text;
-                t->setText(text.time(p.getReal(claves::palabraNumero(claves::minuto, i)),
-                                     p.getReal(claves::palabraNumero(claves::segundo, i)))
-                               .view());
+                const float m = p.getReal(claves::palabraNumero(claves::minuto, i));
+                const float s = p.getReal(claves::palabraNumero(claves::segundo, i));
+                // No best (or a damaged one) reads as none: 00:00.
+                t->setText(isBestTime(m, s) ? text.time(m, s).view() : text.time(0, 0).view());
             }
         mostrarEstrellas(*boton, p.getInt(claves::palabraNumero(claves::estrellas, i)));
     }

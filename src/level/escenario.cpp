@@ -11,6 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/time.h"
+#include "platform/widgets.h"
 #include "sound/reproductor.h"
 
 void Escenario::describe(TypeBuilder<Escenario>& t) {
@@ -26,6 +27,7 @@ void Escenario::describe(TypeBuilder<Escenario>& t) {
         .field<&Escenario::nombreEscena>("nombreEscena")
         .field<&Escenario::Boton>("Boton")
         .field<&Escenario::pausaActual>("pausaActual")
+        .field<&Escenario::BotonSiguiente>("BotonSiguiente")
         .op<&Escenario::_IniciaCorutina>("_IniciaCorutina")
         .op<&Escenario::_Pausar>("_Pausar")
         .op<&Escenario::_SiguienteNivel>("_SiguienteNivel")
@@ -88,13 +90,23 @@ void Escenario::_Pausar() {
     }
 }
 
+void Escenario::update() {
+    // The board opens after the finish has opened what it opens: judge the button then, once.
+    if (!BotonSiguiente || siguienteVisto_ || !BotonSiguiente->gameObject().active()) return;
+    siguienteVisto_ = true;
+    Services& s = services();
+    BotonSiguiente->interactable = nivelAbierto(s, nivelSiguiente(s.prefs.getInt(claves::nivelActual)));
+}
+
 void Escenario::_SiguienteNivel() {
+    PreferencesStore& p = services().prefs;
+    const int n = nivelSiguiente(p.getInt(claves::nivelActual));
+    if (!nivelAbierto(services(), n)) {
+        services().log.write("level " + std::to_string(n) + " is still locked; the next level stays where it is");
+        return;
+    }
     services().time.setTimeScale(1);
     mostrar(VentanaCarga, true);
-    PreferencesStore& p = services().prefs;
-    int n = p.getInt(claves::nivelActual);
-    if (n <= 35) n += 1;
-    if (n == 36) n = 0;
     p.setInt(claves::nivelActual, n);
     activar(_Reproductor, false);
     services().scenes.loadScene(services().scenes.activeSceneName());

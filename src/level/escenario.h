@@ -12,6 +12,7 @@ class Entrada;
 class ControlCamara;
 class ControlParqueo;
 class Reproductor;
+class Button;
 
 class Escenario : public Component {
 public:
@@ -30,8 +31,12 @@ public:
     std::string nombreEscena = "Menu";
     std::vector<GameObject*> Boton;
     int pausaActual = 1;
+    // The result window's next-level button: it leads on only when the next level is open (a
+    // challenge's early level is no key to the ones after it).
+    Button* BotonSiguiente = nullptr;
 
     void start() override;
+    void update() override;
     void _IniciaCorutina();
     void _Pausar();
     void _SiguienteNivel();
@@ -43,6 +48,7 @@ private:
     friend class Generador;
     Sequence _Inicio();
     void salirDeEscena();
+    bool siguienteVisto_ = false;
 };
 
 // Places the current level's parking zone for the selected truck and starts the loading sequence.

@@ -22,3 +22,7 @@ int vehiculoParaJugar(Services& s, int plantillas) {
     s.log.write("vehiculoActual " + std::to_string(t) + " has no truck template here; using truck 0");
     return 0;
 }
+
+bool nivelAbierto(Services& s, int n) {
+    return n >= 0 && n < kNiveles && n < s.prefs.getInt(claves::nivelDisponible);
+}

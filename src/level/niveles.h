@@ -12,3 +12,7 @@ int nivelParaJugar(Services& s);
 // The stored truck if the scene has a template for it, otherwise truck 0 (logged; the stored
 // choice is left for the garage).
 int vehiculoParaJugar(Services& s, int plantillas);
+// Whether the player may choose level `n`: the levels below the stored "nivelDisponible" are open.
+bool nivelAbierto(Services& s, int n);
+// The level after `n`, round to the first after the last.
+inline constexpr int nivelSiguiente(int n) { return n + 1 >= kNiveles ? 0 : n + 1; }

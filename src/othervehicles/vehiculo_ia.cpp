@@ -17,4 +17,10 @@ void VehiculoIA::start() {
 
 void VehiculoIA::fixedUpdate() { _AlineacionRueda(); }
 
-void VehiculoIA::_AlineacionRueda() { alinearRuedas(ColisionRueda, ModeloRueda); }
+void VehiculoIA::_AlineacionRueda() {
+    // A sleeping body's wheels keep their poses: aligned once after it falls asleep, they stay right.
+    const bool enReposo = CuerpoRigido && CuerpoRigido->isSleeping();
+    if (enReposo && alineadasEnReposo_) return;
+    alineadasEnReposo_ = enReposo;
+    alinearRuedas(ColisionRueda, ModeloRueda);
+}

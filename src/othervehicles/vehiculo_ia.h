@@ -19,4 +19,7 @@ public:
     void start() override;
     void fixedUpdate() override;
     void _AlineacionRueda();
+
+private:
+    bool alineadasEnReposo_ = false;  // the wheels were aligned while the body slept
 };

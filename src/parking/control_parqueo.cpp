@@ -1,9 +1,11 @@
 #include "parking/control_parqueo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/interp.h"
 #include "common/numtext.h"
+#include "common/saturate.h"
 #include "level/claves.h"
 #include "level/genera_camion.h"
 #include "platform/physics.h"
@@ -130,19 +132,24 @@ void ControlParqueo::_Cronometro() {
     if (!contando) return;
     const float dt = services().time.fixedDeltaTime();
     segundo += dt;
-    if (segundo >= 59) {
+    if (segundo >= kSegundosPorMinuto) {
         segundo = 0;
         minuto += 1;
     }
-    if (minuto >= tiempoLimite) {
+    // The limit is minutes of the stopwatch's own 59 s, fractions included (1.5 is 88.5 s). Half a
+    // step of slack takes the step nearest the limit whatever the seconds' rounding.
+    const float limite = tiempoLimite * kSegundosPorMinuto;
+    const bool agotado = segundosTranscurridos() + dt / 2 >= limite;
+    if (agotado) {
         contando = false;
         _TiempoAgotado();
     }
     textoTiempo(TextoTiempoCronometro, minuto, segundo, false);
+    // The blend follows the time used up, so the clock turns fully red exactly at the limit.
+    retraso = agotado || limite <= 0 ? 1 : std::min(1.0f, segundosTranscurridos() / limite);
     Color c = Lerp(Color{0, 1, 0, 1}, Color{1, 0, 0, 1}, retraso);
     if (TextoTiempoCronometro) TextoTiempoCronometro->color = c;
     if (IconoCronometro) IconoCronometro->color = c;
-    if (retraso < 1) retraso = tiempoLimite > 0 ? retraso + dt / (tiempoLimite * 60) : 1;
 }
 
 void ControlParqueo::_Bonus() {
@@ -152,7 +159,7 @@ void ControlParqueo::_Bonus() {
     int c = p.getInt(claves::premium);
     std::size_t entry = d == claves::kSi ? 1 : 0;
     int pago = entry < bonus.size() ? bonus[entry] : 0;
-    p.setInt(claves::premium, c + pago);
+    p.setInt(claves::premium, addSaturated(c, pago));
     if (TextoBonus) TextoBonus->setText(" " + std::to_string(pago));
 }
 
@@ -189,7 +196,8 @@ void ControlParqueo::_Tiempo() {
     // Judged at the whole seconds both texts show: the first-run bests are fractional, and a
     // verdict the player cannot read off the two texts looks like a fault.
     const float BM = p.getReal(kMin), BS = p.getReal(kSeg);
-    const bool sinMejor = !std::isfinite(BM) || !std::isfinite(BS);  // a damaged best is beaten
+    // No best yet (absent keys read 0:00, which no finish beats), or a damaged one: this finish records.
+    const bool sinMejor = !isBestTime(BM, BS);
     const int c = sinMejor ? -1 : compareShown(shownTime(M, S), shownTime(BM, BS));
     if (c < 0) {
         p.setReal(kMin, M);
@@ -204,8 +212,10 @@ void ControlParqueo::_Tiempo() {
 void ControlParqueo::mostrarMejor() {
     PreferencesStore& p = services().prefs;
     int n = p.getInt(claves::nivelActual);
-    textoTiempo(MejorTiempo, p.getReal(claves::palabraNumero(claves::minuto, n)),
-                p.getReal(claves::palabraNumero(claves::segundo, n)), true);
+    const float m = p.getReal(claves::palabraNumero(claves::minuto, n));
+    const float s = p.getReal(claves::palabraNumero(claves::segundo, n));
+    if (isBestTime(m, s)) textoTiempo(MejorTiempo, m, s, true);
+    else textoTiempo(MejorTiempo, 0, 0, true);
 }
 
 void ControlParqueo::_ConfirmaNivel() {

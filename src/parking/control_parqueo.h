@@ -15,6 +15,8 @@ class ControlParqueo : public Component {
 public:
     static constexpr const char* kTypeName = "ControlParqueo";
     static void describe(TypeBuilder<ControlParqueo>& t);
+    // A stopwatch minute: the seconds shown run from 00 to 59, then the minute turns.
+    static constexpr float kSegundosPorMinuto = 59;
 
     GameObject* TableroCuentaRegresiva = nullptr;
     Text* TextoCuentaRegresiva = nullptr;
@@ -57,6 +59,8 @@ public:
     void _Tiempo();
     void _TiempoAgotado();
     void _FinalFallido();
+    // The stopwatch's reading in seconds of game time.
+    float segundosTranscurridos() const { return minuto * kSegundosPorMinuto + segundo; }
 
 private:
     void _Bonus();

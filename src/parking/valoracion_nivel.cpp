@@ -87,7 +87,7 @@ void ValoracionNivel::update() {
     float objetivo = 0;
     if (_CargarNivel && n < int(_CargarNivel->Nivel.size()) && _CargarNivel->Nivel[std::size_t(n)])
         if (const DatosNivel* d = _CargarNivel->Nivel[std::size_t(n)]->getComponent<DatosNivel>()) objetivo = d->tiempoObjetivo;
-    estrellas = valorar(toques, parqueo_->minuto * 59 + parqueo_->segundo, objetivo);
+    estrellas = valorar(toques, parqueo_->segundosTranscurridos(), objetivo);
     const std::string clave = claves::palabraNumero(claves::estrellas, n);
     if (estrellas > s.prefs.getInt(clave)) s.prefs.setInt(clave, estrellas);
     for (std::size_t i = 0; i < Estrella.size(); ++i)

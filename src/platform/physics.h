@@ -103,6 +103,9 @@ public:
     // Colliders of other bodies (static ones included) this body touches after the last step, up
     // to `max`; returns how many were written.
     virtual int contacts(ContactHit* out, int max) const = 0;
+    // True while the physics has put the body to rest: its pose, its wheels' poses and its
+    // velocities stay as they are until something wakes it.
+    virtual bool isSleeping() const = 0;
 };
 
 struct FrictionCurve {

@@ -21,6 +21,8 @@ public:
     int layerMask = -1;
     // Distance fog: how quickly far things fade into the horizon colour (0: none).
     float fogDensity = 0.0045f;
+    // Draws the picture flipped left to right, as a mirror shows what lies behind it.
+    bool mirrored = false;
     // Width over height of the camera's part of the screen; set by the renderer each frame.
     float aspect = 16.0f / 9.0f;
 };

@@ -15,6 +15,9 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     long frameCount() const { return frames_; }
+    // The frame in which something happening now acts: this one while a frame runs; between frames
+    // (pointer and window events, script lines), the next one, since this frame's work is done.
+    long actingFrame() const { return inFrame_ ? frames_ : frames_ + 1; }
 
     // A replay plays each frame with the game delta it was recorded with, whatever real time and a
     // non-zero time scale say: the next frame's delta, or the first frame's of the next scene to load.
@@ -44,7 +47,9 @@ public:
         }
         time_ += deltaTime_;
         ++frames_;
+        inFrame_ = true;
     }
+    void endFrame() { inFrame_ = false; }
     void resetForScene() {
         time_ = 0;
         deltaTime_ = 0;
@@ -61,7 +66,7 @@ private:
     float timeScale_ = 1;
     long frames_ = 0;
     float forced_ = 0, sceneForced_ = 0;
-    bool hasForced_ = false, hasSceneForced_ = false, held_ = false;
+    bool hasForced_ = false, hasSceneForced_ = false, held_ = false, inFrame_ = false;
 };
 
 class SceneLoader {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "common/build_id.h"
 #include "common/rotation.h"
 #include "level/claves.h"
 #include "level/datos_nivel.h"
@@ -84,12 +83,13 @@ void Fantasma::preparar() {
     PreferencesStore& p = services().prefs;
     if ((repeticion && repeticion->reproduciendo) || p.getInt(claves::sinFantasma) == 1) return;
     const int nivel = p.getInt(claves::nivelActual);
-    std::vector<std::uint8_t> bytes;
-    if (!p.getBytes(claves::palabraNumero(claves::recorrido, nivel), bytes)) return;
     FichaRecorrido ficha;
     RegistroEntradas registro;
     std::string error;
-    if (!leerRecorrido(bytes, buildId(), ficha, registro, error, &pista_)) {
+    // Read as the replay reads it: what the replay refuses, the ghost does not show.
+    if (!leerMejorRecorrido(p, nivel, ficha, registro, error, &pista_)) {
+        pista_ = {};
+        if (error.empty()) return;  // none stored
         services().log.write("ghost: the stored run of level " + std::to_string(nivel) + " is not shown: " + error);
         return;
     }

@@ -112,7 +112,7 @@ bool finito(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 void RegistroEntradas::empezar(std::size_t bytes) {
     datos_.clear();
-    datos_.reserve(bytes);
+    datos_.reserve(std::min(bytes, kMaxBytes));
     nPendientes_ = 0;
     volanteCuadro_ = volantePrevio_ = deltaPrevio_ = 0;
     ultimaRepeticion_ = -1;
@@ -128,7 +128,7 @@ void RegistroEntradas::volante(float v) { volanteCuadro_ = v; }
 
 bool RegistroEntradas::cabe(std::size_t n) {
     if (lleno_) return false;
-    if (datos_.size() + n > datos_.capacity()) lleno_ = true;
+    if (datos_.size() + n > datos_.capacity() || cuadros_ >= kMaxCuadros) lleno_ = true;
     return !lleno_;
 }
 
@@ -269,10 +269,14 @@ bool leerRecorrido(std::span<const std::uint8_t> bytes, std::string_view build, 
     f.rotacionFinal = Quat{v[5], v[6], v[7], v[8]};
     f.cuadros = long(cuadros);
     if (!std::isfinite(f.minuto) || !std::isfinite(f.segundo) || !finito(f.posicionFinal)) return danado("sheet values");
+    // Nothing a recording cannot hold is decoded: a forged length would stall the reader.
+    if (largoLog > RegistroEntradas::kMaxBytes) return danado("log longer than a recording holds");
+    if (cuadros > std::uint32_t(RegistroEntradas::kMaxCuadros)) return danado("more frames than a recording holds");
     std::span<const std::uint8_t> log = in.trozo(largoLog);
     if (log.size() != largoLog) return danado("log length");
     std::uint32_t primera = 0, muestras = 0;
-    if (!in.u32(primera) || !in.u32(muestras) || muestras > 1000000 || primera > 1000000) return danado("pose track length");
+    if (!in.u32(primera) || !in.u32(muestras) || muestras > PistaPoses::kMaxMuestras || primera > 1000000)
+        return danado("pose track length");
     std::vector<PistaPoses::Muestra> leidas;
     if (pista) leidas.reserve(muestras);
     for (std::uint32_t i = 0; i < muestras; ++i) {
@@ -293,7 +297,9 @@ bool leerRecorrido(std::span<const std::uint8_t> bytes, std::string_view build, 
     RegistroEntradas::Lector lector(log);
     CuadroRecorrido c;
     long n = 0;
-    while (lector.siguiente(c)) ++n;
+    // Counting stops past the sheet's count, which is bounded.
+    while (lector.siguiente(c))
+        if (++n > f.cuadros) return danado("frame count");
     if (lector.danado()) return danado("log bytes");
     if (n != f.cuadros) return danado("frame count");
     registro.adoptar(std::vector<std::uint8_t>(log.begin(), log.end()), n);

@@ -15,21 +15,7 @@
 #include <vector>
 
 #include "common/vec.h"
-
-enum class EventoEntrada : std::uint8_t {
-    Encendido,
-    Acelerador,
-    SueltaAcelerador,
-    FrenoPisado,
-    FrenoSuelto,
-    FlechaIzquierda,
-    FlechaDerecha,
-    SoltarFlecha,
-    MarchaArriba,
-    MarchaAbajo,
-    SoltarTrailer,
-    Cuantos
-};
+#include "controls/grabador_mando.h"
 
 // What shapes a run besides the inputs, and how it ended.
 struct FichaRecorrido {
@@ -52,7 +38,14 @@ struct CuadroRecorrido {
 
 class RegistroEntradas {
 public:
-    // Clears the log and reserves room for `bytes`; recording past it stops (lleno()).
+    // What a recording can hold, and so what a stored run may claim: about 13 minutes even when
+    // every frame changes delta and steering, and some four and a half hours of frames at 60 Hz
+    // (a run paused for long still ends there). Reading checks both before decoding a frame.
+    static constexpr std::size_t kMaxBytes = 512 * 1024;
+    static constexpr long kMaxCuadros = 1L << 20;
+
+    // Clears the log and reserves room for `bytes` (at most kMaxBytes); recording past it, or past
+    // kMaxCuadros frames, stops (lleno()).
     void empezar(std::size_t bytes);
     // Into the frame being recorded; at most CuadroRecorrido::kMaxEventos per frame are kept.
     void evento(EventoEntrada e);
@@ -105,6 +98,8 @@ private:
 class PistaPoses {
 public:
     static constexpr float kIntervalo = 0.1f;
+    // Samples a recording reserves and a stored run may hold: the log's 13 minutes.
+    static constexpr std::size_t kMaxMuestras = 8000;
     struct Muestra {
         Vec3 camion, remolque;
         std::array<std::int16_t, 4> rotCamion{0, 0, 0, 32767}, rotRemolque{0, 0, 0, 32767};

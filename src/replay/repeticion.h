@@ -4,7 +4,9 @@
 // because the frame deltas from the very first frame shape the physics.
 //
 // Recording: Entrada reports each cockpit event and each frame's steering; the frame's game delta
-// is taken here. A frame is written when the next one first touches this component, so the order
+// is taken here. An event is filed in the frame in which it acts: one that comes between frames (a
+// pointer, a window event, a script line) acts in the next frame, before its physics, so it is
+// filed there. A frame is written when the next one first touches this component, so the order
 // of components within a frame does not matter. At the finish the run is stored if it is the
 // level's first or faster than the stored one.
 //
@@ -12,18 +14,24 @@
 // delta it was recorded with (GameTime::forceNextDelta), the recorded events reach Entrada before
 // the frame's physics steps and the recorded steering replaces the player's; the player's own
 // presses are ignored, but for the pause: it holds the playback with the stopwatch, as in a drive,
-// and the held frame plays on resuming with its recorded delta. A replay writes nothing to the save: what the finish writes (coins, best
-// time, unlocks) and the settings it borrowed are put back.
-#include <functional>
+// and the held frame plays on resuming with its recorded delta. A replay writes nothing to the
+// save: what the finish writes (coins, best time, unlocks) and the settings it borrowed are put
+// back, and a note of them kept in the save gives them back at the next start should the game stop
+// mid-replay. Ten times a second the rig is checked against the run's pose track: a replay that
+// leaves its recorded path, or whose log ends before the level finishes, says so (log line and an
+// on-screen board) and stops.
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "controls/grabador_mando.h"
 #include "platform/scene.h"
 #include "replay/registro_entradas.h"
 
 class Entrada;
 class Enganche;
+class PreferencesStore;
 struct Services;
 
 // A save value a replay borrowed or may overwrite, to put back afterwards.
@@ -34,37 +42,36 @@ struct PrefGuardada {
     float valor = 0;
 };
 
-class Repeticion : public Component {
+class Repeticion : public Component, public GrabadorMando {
 public:
     static constexpr const char* kTypeName = "Repeticion";
     static void describe(TypeBuilder<Repeticion>& t);
 
-    // Room reserved for a run's log: about 13 minutes even when every frame changes delta and steering.
-    static constexpr std::size_t kReservaBytes = 512 * 1024;
-    // Pose samples reserved for the same 13 minutes.
-    static constexpr std::size_t kReservaMuestras = 8000;
+    // How far the replayed truck may stand from the recorded one at a pose sample: a replay is exact,
+    // so anything visible is a replay gone astray.
+    static constexpr float kDesvioMaximo = 0.02f;
 
     bool reproduciendo = false;  // playing a stored run back
     bool terminada = false;      // the replay reached the end of its log
     bool coincide = false;       // the replay finished where the recorded run did, bit for bit
     bool guardada = false;       // this run was stored as the level's best
+    bool desviada = false;       // the replay left its recorded path and stopped
+    GameObject* TableroDesvio = nullptr;  // the result window's board saying so
     int cuadro = 0;              // frames recorded or played
     float minutoFinal = 0, segundoFinal = 0;
     Vec3 posicionFinal;
     Quat rotacionFinal;
 
+    void awake() override;
     void start() override;
     void fixedUpdate() override;
     void update() override;
     void onDestroy() override;
 
-    // Entrada's side. True when the event should act: always while recording (it is logged),
-    // only the replay's own events while playing back.
-    bool aceptaEvento(EventoEntrada e);
-    // The frame's steering: logged while recording, replaced by the recorded one while playing back.
-    void volanteDelCuadro(float& volante);
-    // The trailer release, which the cockpit's trailer control sets: replayed like Entrada's events.
-    std::function<void()> soltarTrailer;
+    // The cockpit's side (GrabadorMando).
+    bool aceptaEvento(EventoEntrada e) override;
+    void volanteDelCuadro(float& volante) override;
+    bool enReproduccion() const override { return reproduciendo; }
 
     const RegistroEntradas& registro() const { return registro_; }
     const PistaPoses& pista() const { return pista_; }
@@ -73,27 +80,46 @@ private:
     void tocar();
     void muestrear();
     void reproducirCuadro();
+    // During a replay, at each sample of the run's pose track: whether the rig is still on it.
+    void comprobarRecorrido();
+    void desviarse(const std::string& porque);
     void alCompletar();
     void guardarSiEsMejor(const FichaRecorrido& ficha);
     void devolverPrefs();
+    GameObject* enganchado(GameObject& camion);
 
     Entrada* entrada_ = nullptr;
     GameObject* camionVisto_ = nullptr;
     std::vector<Enganche*> enganches_;
     RegistroEntradas registro_;
-    PistaPoses pista_;
+    PistaPoses pista_;  // recorded here, or the replayed run's, checked against
+    std::size_t muestraComprobada_ = 0;
     RegistroEntradas::Lector lector_{{}};
     CuadroRecorrido actual_, proximo_;
     bool hayProximo_ = false;
     bool aplicando_ = false;
-    bool acabada_ = false;  // recording ended (finish, full log) or replay ended
-    long abierto_ = -1;     // frame count of the frame being recorded or played
+    bool acabada_ = false;     // recording ended (finish, full log) or replay ended
+    bool completada_ = false;  // the level finished
+    long abierto_ = -1;        // frame count of the frame being recorded or played
     float deltaAbierto_ = 0;
+    // Events that came between frames, for the frame about to open.
+    std::array<EventoEntrada, CuadroRecorrido::kMaxEventos> siguientes_{};
+    int nSiguientes_ = 0;
     FichaRecorrido ficha_;
     std::vector<PrefGuardada> prefsPrestadas_;
 };
+
+// The stored best run of `nivel`, through the checks every reader shares: of this build, whole,
+// within what a recording holds, and of that level. False with the reason otherwise, or with an
+// empty reason when none is stored.
+bool leerMejorRecorrido(PreferencesStore& prefs, int nivel, FichaRecorrido& ficha, RegistroEntradas& registro,
+                        std::string& error, PistaPoses* pista = nullptr);
 
 // Prepares the stored best run of `nivel` to play when the driving scene loads next, and asks for
 // that load. False, with one log line saying why, when there is none, it is damaged, or another
 // build recorded it; nothing changes then.
 bool prepararRepeticion(Services& s, int nivel);
+
+// At start, before any scene reads the save: the settings a replay borrowed and could not give
+// back (the game was killed or crashed during it) are given back.
+void devolverPrestamoPendiente(Services& s);

@@ -1,8 +1,8 @@
 #include "trailer/mando_remolque.h"
 
+#include "controls/entrada.h"
 #include "platform/services.h"
 #include "platform/time.h"
-#include "replay/repeticion.h"
 #include "trailer/enganche.h"
 #include "trailer/remolque.h"
 
@@ -22,8 +22,8 @@ void MandoRemolque::start() {
     aviso_ = kAvisos;  // not a notice: hides them all
     mostrarAviso(-1);
     buscarEnganche();
-    if (GameObject* escenario = scene().findWithTag("Escenario")) repeticion_ = escenario->getComponent<Repeticion>();
-    if (repeticion_) repeticion_->soltarTrailer = [this] { _SoltarTrailer(); };
+    if (GameObject* escenario = scene().findWithTag("Escenario")) entrada_ = escenario->getComponent<Entrada>();
+    if (entrada_) entrada_->ganchos.soltarTrailer = [this] { _SoltarTrailer(); };
 }
 
 // The truck is spawned while the level loads; until it is there, nothing is coupled.
@@ -63,7 +63,7 @@ void MandoRemolque::update() {
 }
 
 void MandoRemolque::_SoltarTrailer() {
-    if (repeticion_ && !repeticion_->aceptaEvento(EventoEntrada::SoltarTrailer)) return;
+    if (entrada_ && entrada_->grabador && !entrada_->grabador->aceptaEvento(EventoEntrada::SoltarTrailer)) return;
     if (_Enganche && _Enganche->acoplado()) _Enganche->_SoltarTrailer();
 }
 

@@ -8,7 +8,7 @@
 #include "platform/scene.h"
 
 class Enganche;
-class Repeticion;
+class Entrada;
 
 class MandoRemolque : public Component {
 public:
@@ -36,7 +36,7 @@ private:
     void mostrarAviso(int aviso);
     void sonar(const AudioClip* clip);
 
-    Repeticion* repeticion_ = nullptr;  // the run recorder, which logs and replays the release
+    Entrada* entrada_ = nullptr;  // the cockpit, whose run recorder logs and replays the release
     bool acopladoAntes_ = false;
     int aviso_ = -1;
     float tiempoAviso_ = 0;

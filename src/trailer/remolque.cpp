@@ -29,11 +29,15 @@ void Remolque::fixedUpdate() {
 }
 
 void Remolque::_AlineacionRueda() {
+    // A sleeping body's wheels keep their poses: placed once after it falls asleep, the models stay right.
+    const bool dormido = CuerpoRigido && CuerpoRigido->isSleeping();
+    const bool colocar = !(dormido && ruedasEnReposo_);
+    ruedasEnReposo_ = dormido;
     WheelHit suelo;
     for (std::size_t i = 0; i < ColisionRueda.size(); ++i) {
         Wheel* rueda = ColisionRueda[i];
         if (!rueda) continue;
-        if (i < ModeloRueda.size() && ModeloRueda[i]) {
+        if (colocar && i < ModeloRueda.size() && ModeloRueda[i]) {
             Vec3 p;
             Quat r;
             rueda->worldPose(p, r);

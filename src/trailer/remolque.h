@@ -39,4 +39,7 @@ public:
     void _Soporte();
     // Slow enough to stand on its legs.
     bool enReposo() const;
+
+private:
+    bool ruedasEnReposo_ = false;  // the wheel models were placed while the body slept
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A driving scene cut down to what the cameras look at: a truck with its pivot, the main camera
-// carrying the chase camera, the second camera, the camera switcher beside the driver input, and a
+// carrying the chase camera, the overview and the cab camera, the camera switcher beside the driver input, and a
 // wall to cast against.
 // Shared by the camera tests, the allocation test and the benchmark.
 #include <string>
@@ -11,6 +11,7 @@ inline const char* kCameraScene = R"({"objects":[
   {"name":"MainCamera","tag":"MainCamera","components":[
     {"type":"Camera","fieldOfView":60,"nearClip":0.3},{"type":"Camara","enabled":%CHASE%}]},
   {"name":"Camara1","tag":"Camara1","components":[{"type":"Camera"}]},
+  {"name":"Cabina","tag":"CamaraCabina","components":[{"type":"Camera"}]},
   {"name":"Escenario","tag":"Escenario","components":[{"type":"Entrada"},{"type":"ControlCamara","enabled":%SWITCHER%}]},
   {"name":"Muro","components":[{"type":"BoxCollider"}]}
 ]})";

@@ -12,6 +12,7 @@ protected:
     ControlCamara& control() { return comp<ControlCamara>("Escenario"); }
     Camera& main() { return *cameraObject().getComponent<Camera>(); }
     Camera& second() { return comp<Camera>("Camara1"); }
+    Camera& cab() { return comp<Camera>("Cabina"); }
     // Whether the chase camera really runs: a physics step casts only when it does.
     bool chaseRuns() {
         std::size_t n = physics().casts.size();
@@ -36,26 +37,51 @@ TEST_F(ControlCamaraTest, StartUpShowsTheSecondCameraAfterAFifthOfASecondWithThe
     EXPECT_TRUE(chaseRuns());
 }
 
-TEST_F(ControlCamaraTest, SwitchesAlternateAndTheChaseRunsExactlyWithTheMainCamera) {
+TEST_F(ControlCamaraTest, SwitchesCycleChaseOverviewCabAndTheChaseRunsExactlyWithTheMainCamera) {
     seconds(0.3);
-    struct State {
-        int actual;
-        bool mainOn;
-    } after[] = {{0, true}, {1, false}, {0, true}, {1, false}};
-    for (auto& s : after) {
+    EXPECT_FALSE(cab().enabled());
+    // From the overview the cycle goes on to the cab, the chase camera and the overview again.
+    for (int expected : {2, 0, 1, 2, 0}) {
         control()._SiguienteCamara();
-        EXPECT_EQ(control().camaraActual, s.actual);
-        EXPECT_EQ(main().enabled(), s.mainOn);
-        EXPECT_EQ(second().enabled(), !s.mainOn);
-        EXPECT_EQ(chase().enabled(), s.mainOn);
-        EXPECT_EQ(chaseRuns(), s.mainOn);
+        EXPECT_EQ(control().camaraActual, expected);
+        EXPECT_EQ(main().enabled(), expected == 0);
+        EXPECT_EQ(second().enabled(), expected == 1);
+        EXPECT_EQ(cab().enabled(), expected == 2);
+        EXPECT_EQ(chase().enabled(), expected == 0);
+        EXPECT_EQ(chaseRuns(), expected == 0);
+        EXPECT_EQ(prefs().getInt("camara"), expected + 1) << "the choice is kept in the save";
+    }
+}
+
+TEST_F(ControlCamaraTest, TheSavedChoiceOpensTheDriveAndAnUnknownOneOpensTheOverview) {
+    struct Case {
+        int saved, opens;
+    } cases[] = {{1, 0}, {3, 2}, {2, 1}, {0, 1}, {9, 1}, {-4, 1}};
+    for (Case c : cases) {
+        prefs().setInt("camara", c.saved);
+        loadCameras(false, true);
+        seconds(0.3);
+        EXPECT_EQ(control().camaraActual, c.opens) << "saved " << c.saved;
+        EXPECT_EQ(main().enabled(), c.opens == 0) << "saved " << c.saved;
+        EXPECT_EQ(cab().enabled(), c.opens == 2) << "saved " << c.saved;
+    }
+}
+
+TEST_F(ControlCamaraTest, ASceneWithoutACabCameraCyclesTheOtherTwo) {
+    std::string scene = cameraScene(false, true);
+    scene.replace(scene.find("CamaraCabina"), 12, "SinCabina");
+    load(scene, "Escenario");
+    seconds(0.3);
+    for (int expected : {0, 1, 0}) {
+        control()._SiguienteCamara();
+        EXPECT_EQ(control().camaraActual, expected);
     }
 }
 
 TEST_F(ControlCamaraTest, TheNextCameraKeySwitchesThroughTheDriverInput) {
     seconds(0.3);
     Input& in = engine().input();
-    for (int expected : {0, 1}) {
+    for (int expected : {2, 0}) {
         in.setKey(KeyCode::C, true);
         step();
         in.setKey(KeyCode::C, false);

@@ -42,10 +42,12 @@ TEST_F(MiniMapaTest, MapHangsAboveTheTruckHeadingUpWhateverItsPitchAndRoll) {
         expectVec(cam.position(), {12, k.altura, -30});
         expectVec(cam.forward(), {0, -1, 0});  // straight down
         expectVec(cam.up(), {1, 0, 0});        // map-up along the truck's heading, +x
-        for (const char* marca : {"Marcas/Camion", "Marcas/Zona"}) {
-            expectVec(at(marca).forward(), {1, 0, 0});  // turned 90 about the vertical
-            expectVec(at(marca).up(), {0, 1, 0});
-        }
+        expectVec(at("Marcas/Camion").forward(), {1, 0, 0});  // turned 90 about the vertical
+        expectVec(at("Marcas/Camion").up(), {0, 1, 0});
+        // The zone's marker lies as the bay does, whatever the truck's heading.
+        const float r = 15 / kDegreesPerRadian;
+        expectVec(at("Marcas/Zona").forward(), {std::sin(r), 0, std::cos(r)});
+        expectVec(at("Marcas/Zona").up(), {0, 1, 0});
         expectVec(at("Marcas/Camion").position(), {12, k.altura / 10, -30});
         expectVec(at("Marcas/Zona").position(), {40, k.altura / 10, 7});
         // The guide lies flat, rolled by the heading, and stays where it was put.
@@ -63,7 +65,7 @@ TEST_F(MiniMapaTest, ScaleAlternatesFarAndNearFromTheAuthoredState) {
     struct State {
         int actual;
         float size;
-    } after[] = {{1, 90}, {0, 30}, {1, 90}};
+    } after[] = {{1, 90}, {0, 50}, {1, 90}, {0, 50}};  // near is the scale the scene opened with
     for (auto& s : after) {
         mapa()._CambiaMiniMapa();
         EXPECT_EQ(mapa().miniMapaActual, s.actual);
@@ -71,6 +73,21 @@ TEST_F(MiniMapaTest, ScaleAlternatesFarAndNearFromTheAuthoredState) {
         EXPECT_EQ(at("UI/Pequeno").shown(), s.actual == 0);
         EXPECT_EQ(at("UI/Grande").shown(), s.actual == 1);
     }
+}
+
+TEST_F(MiniMapaTest, TheFarScaleTakesInAZoneBeyondItsLeastSize) {
+    // Truck at (12, -30) heading +x; the zone at (40, 7) lies within 90 m, one 200 m out does not.
+    mapa()._CambiaMiniMapa();
+    step();
+    EXPECT_FLOAT_EQ(camara().orthographicSize, 90);
+    at("Zona").setPosition({12 + 200, 0, -30});
+    step();
+    EXPECT_GT(camara().orthographicSize, 200) << "the zone must be inside the far map";
+    EXPECT_FALSE(mapa().zonaFueraDelMapa);
+    mapa()._CambiaMiniMapa();
+    step();
+    EXPECT_FLOAT_EQ(camara().orthographicSize, 50);
+    EXPECT_TRUE(mapa().zonaFueraDelMapa) << "near, the edge arrow points at it";
 }
 
 // A truck with its zone and the map's two zone markers: the slab over the zone and the edge arrow.

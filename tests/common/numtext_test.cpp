@@ -95,10 +95,12 @@ TEST(NumText, TimeText) {
         {0, 29.6, "00:30"},
         {0, 0, "00:00"},
         {12, 59.4, "12:59"},
-        {100, 5, "100:05"},
-        {1, 59.6, "01:60"},  // no carry into the minutes
+        {99, 58.6, "99:59"},
+        {100, 5, "99:59"},   // past what the clock counts: the most it shows
+        {1, 59.6, "01:59"},  // no carry into the minutes, and never a 60th second
         {2.5, 0, "03:00"},   // minutes are rounded too, so callers pass whole minutes
-        {1e38, 1e38, "999:60"},  // a corrupt save still reads as a clock
+        {1e38, 1e38, "99:59"},  // a corrupt save still reads as a clock
+        {3e38, 2, "99:59"},
         {-3, -0.2, "00:00"},
         {std::nan(""), 12, "00:12"},
     };
@@ -109,6 +111,22 @@ TEST(NumText, TimeText) {
         EXPECT_EQ(timeTextTo(buf, sizeof buf, c.minutes, c.seconds), static_cast<int>(std::strlen(c.expected)));
         EXPECT_STREQ(buf, c.expected);
     }
+}
+
+TEST(NumText, OnlyAStoredBestTheClockCanShowIsABest) {
+    struct Case {
+        double minutes, seconds;
+        bool best;
+    } cases[] = {
+        {2, 7.5, true},       {0, 12, true},         {0, 0.6, true},  // reads 00:01
+        {0, 0, false},        // both keys absent
+        {0, 0.4, false},      // reads 00:00
+        {-1, 30, false},      {1, -0.5, false},      {3e38, 5, false}, {1, 3e38, false},
+        {100, 0, false},      {1, 60, false},        {std::nan(""), 5, false},
+        {2, std::numeric_limits<double>::infinity(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isBestTime(c.minutes, c.seconds), c.best) << c.minutes << " min " << c.seconds << " s";
 }
 
 TEST(NumText, FixedTextShowsOnlyWhatFits) {

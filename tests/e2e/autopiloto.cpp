@@ -215,6 +215,7 @@ DatosAutopiloto DatosAutopiloto::cargar(const std::string& fichero) {
 ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, const CamionAutopiloto& datos,
                                   OpcionesAutopiloto opciones) {
     SimProcess sim({"--memory-prefs"});
+    sim.transcribe(opciones.guion);
     ResultadoAutopiloto res;
     sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", nivel.nivel},
                           {"nivelDisponible", 36}, {"vehiculoActual", camion}}}});

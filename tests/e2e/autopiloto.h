@@ -59,6 +59,7 @@ struct ResultadoAutopiloto {
 struct OpcionesAutopiloto {
     bool girar = true;     // false: never touches the steering
     bool remolque = true;  // false: leaves the trailer where it stands
+    std::vector<SimProcess::Exchange>* guion = nullptr;  // when set, receives the whole conversation
 };
 
 ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, const CamionAutopiloto& datos,

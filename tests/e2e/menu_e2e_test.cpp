@@ -190,6 +190,33 @@ TEST(MenuE2E, FromAFreshStoreToDrivingTheChosenTruckInItsColours) {
     sim.send({{"frames", 3}});
     EXPECT_EQ(sim.ask({{"sceneName", true}}), "Escenario");
     EXPECT_EQ(prefs(sim, {"nivelActual", "nivelDisponible"}), json({{"nivelActual", 11}, {"nivelDisponible", 1}}));
+
+    // Parked (the zone's six flags held through the hold): the bought level pays, and the result
+    // window's next level, still locked, is greyed and leads nowhere.
+    sim.send({{"seconds", 1.2}});
+    for (const char* f : {"tr1", "tr2", "tr3", "tr4", "frontal", "trasera"})
+        sim.send({{"set", "Escenario"}, {"component", "ControlParqueo"}, {"field", f}, {"value", true}});
+    sim.send({{"seconds", 3.3}});
+    ASSERT_TRUE(active(sim, "Interfaz/VentanaFinal/Completado"));
+    sim.send({{"frames", 1}});
+    const std::string siguiente = "Interfaz/VentanaFinal/Completado/Siguiente";
+    EXPECT_FALSE(sim.ask({{"get", siguiente}, {"component", "Button"}, {"field", "interactable"}}));
+    click(sim, siguiente);
+    sim.send({{"call", "Escenario"}, {"component", "Escenario"}, {"op", "_SiguienteNivel"}});
+    sim.send({{"frames", 3}});
+    EXPECT_EQ(prefs(sim, {"nivelActual", "nivelDisponible"}), json({{"nivelActual", 11}, {"nivelDisponible", 1}}));
+    EXPECT_FALSE(active(sim, "Interfaz/VentanaCarga")) << "level 12 is locked";
+
+    // Opened by play, a challenge takes no coins: with level 12 open, the logistics one is free.
+    sim.send({{"setInt", {{"nivelDisponible", 24}, {"premium", 5000}}}});
+    sim.send({{"call", "Escenario"}, {"component", "Escenario"}, {"op", "_Salir"}});
+    sim.send({{"frames", 3}});
+    click(sim, kUI + "Barras/BotonDesafios");
+    click(sim, kUI + "VentanaDesafios/Siguiente");
+    EXPECT_TRUE(active(sim, d + "Desafio1/Jugar"));
+    EXPECT_FALSE(active(sim, d + "Desafio1/Comprar"));
+    EXPECT_FALSE(active(sim, d + "Desafio1/Candado"));
+    EXPECT_EQ(prefs(sim, {"premium"})["premium"], 5000);
     EXPECT_EQ(sim.finish(), 0) << sim.errors();
 }
 

@@ -46,6 +46,7 @@ SimProcess::~SimProcess() {
 }
 
 void SimProcess::send(const nlohmann::json& line) {
+    if (transcript_) transcript_->push_back({line, nullptr});
     std::string s = line.dump() + "\n";
     for (std::size_t done = 0; done < s.size();) {
         ssize_t n = write(in_, s.data() + done, s.size() - done);
@@ -84,7 +85,9 @@ void SimProcess::drainErrors() {
 
 nlohmann::json SimProcess::ask(const nlohmann::json& line) {
     send(line);
-    return nlohmann::json::parse(readLine())["value"];
+    nlohmann::json value = nlohmann::json::parse(readLine())["value"];
+    if (transcript_) transcript_->back().value = value;
+    return value;
 }
 
 int SimProcess::finish() {

@@ -26,6 +26,15 @@ public:
     int finish();
     const std::string& errors() const { return stderrText_; }
 
+    // One line of the conversation: what was sent and, for a query, its value (null otherwise).
+    struct Exchange {
+        nlohmann::json line;
+        nlohmann::json value;
+    };
+    // From now on every line sent is appended to `to` (null stops), so a closed-loop drive can be
+    // played again later as a plain script.
+    void transcribe(std::vector<Exchange>* to) { transcript_ = to; }
+
 private:
     std::string readLine();
     void drainErrors();
@@ -34,4 +43,5 @@ private:
     std::string buffer_;
     std::string stderrText_;
     int status_ = -1;
+    std::vector<Exchange>* transcript_ = nullptr;
 };

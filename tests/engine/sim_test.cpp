@@ -278,6 +278,25 @@ TEST(Sim, APrefsFileKeepsItsValuesBetweenRunsAndMemoryPrefsDoNot) {
     EXPECT_EQ(runScript({R"({"prefs":["nivel"]})"}, memory).out, std::vector<std::string>{line(1, R"({"nivel":0})")});
 }
 
+// A log line may carry bytes that are not UTF-8 (here a damaged save's Latin-1 path); the answer is
+// still one line of JSON, the bytes replaced.
+TEST(Sim, ALogLineThatIsNotUtf8StillAnswersAsJson) {
+    TempAssets dir;
+    const std::string path = dir.dir() + "/caf\xe9.sqlite";
+    std::ofstream(path) << "not a store";
+    SimOptions o = testOptions();
+    o.memoryPrefs = false;
+    o.prefsPath = path;
+    SimResult r = runScript({R"({"log":true})"}, o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.size(), 1u);
+    const json answer = json::parse(r.out[0], nullptr, false);
+    ASSERT_FALSE(answer.is_discarded()) << r.out[0];
+    ASSERT_EQ(answer["value"].size(), 1u);
+    const std::string logged = answer["value"][0].get<std::string>();
+    EXPECT_NE(logged.find("/caf\xef\xbf\xbd.sqlite was unusable"), std::string::npos) << logged;
+}
+
 TEST(Sim, ABadLineStopsTheRunWithItsNumberAndStatusTwo) {
     const std::vector<std::string> ready = {R"({"scene":"SimPrueba"})", R"({"frames":1})"};
     struct Case {
@@ -331,6 +350,10 @@ TEST(Sim, ABadLineStopsTheRunWithItsNumberAndStatusTwo) {
         {R"({"pointer":"down","id":0,"x":"1","y":1})", "\"x\""},
         {R"({"pointer":"down","id":10,"x":1,"y":1})", "\"id\""},
         {R"({"pointer":"down","id":-4,"x":1,"y":1})", "\"id\""},
+        {R"({"pointer":"down","id":4294967296,"x":1,"y":1})", "\"id\""},  // not touch 0
+        {R"({"pointer":"down","id":-4294967296,"x":1,"y":1})", "\"id\""},
+        {R"({"pointer":"down","id":18446744073709551615,"x":1,"y":1})", "\"id\""},
+        {R"({"screenshot":"a\u0000b.png"})", "NUL"},
         {R"({"screenshot":""})", "\"screenshot\""},
         {R"({"screenshot":3})", "\"screenshot\""},
         {R"({"size":[320]})", "\"size\""},

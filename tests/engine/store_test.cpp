@@ -356,7 +356,7 @@ const Damage kDamage[] = {
 // The fresh store must work, remember, and not be moved aside itself on the next open.
 void expectUsableFreshStore(SqliteStore& store, const fs::path& file) {
     EXPECT_TRUE(store.persistent());
-    EXPECT_EQ(store.getInt("key/1"), 0);
+    EXPECT_EQ(store.getInt("never"), 0);
     store.setInt("fresh", 17);
     EXPECT_EQ(store.getInt("fresh"), 17);
     RecordingLog log;
@@ -464,29 +464,86 @@ void inChild(const fs::path& dir, const std::function<void()>& body, bool unpriv
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above (3: could not drop root)";
 }
 
-TEST(SqliteStore, UnreadableOrReadOnlyFileIsMovedAside) {
-    struct Perms {
-        const char* name;
-        fs::perms perms;
-    } cases[] = {{"unreadable", fs::perms::none}, {"read-only", fs::perms::owner_read | fs::perms::group_read}};
-    for (const Perms& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const fs::path file = dir.path / "prefs.sqlite";
-        writeStore(file, 3);
-        if (geteuid() == 0) {
-            ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
-        }
-        fs::permissions(file, c.perms);
-        inChild(dir.path, [&] {
-            RecordingLog log;
-            auto store = SqliteStore::open(file.string(), log);
-            EXPECT_EQ(asideFiles(dir.path).size(), 1u);
-            ASSERT_EQ(log.lines.size(), 1u);
-            EXPECT_NE(log.lines[0].find("moved it"), std::string::npos) << log.lines[0];
-            expectUsableFreshStore(*store, file);
-        }, true);
+TEST(SqliteStore, UnreadableFileIsMovedAside) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    writeStore(file, 3);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
     }
+    fs::permissions(file, fs::perms::none);
+    inChild(dir.path, [&] {
+        RecordingLog log;
+        auto store = SqliteStore::open(file.string(), log);
+        EXPECT_EQ(asideFiles(dir.path).size(), 1u);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("moved it"), std::string::npos) << log.lines[0];
+        expectUsableFreshStore(*store, file);
+    }, true);
+}
+
+// A save that reads is never moved aside: a read-only one is played from memory, and says so once.
+TEST(SqliteStore, ReadOnlyFileIsReadAndPlayedFromMemory) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    writeStore(file, 300);
+    const std::string before = readBytes(file);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    inChild(dir.path, [&] {
+        RecordingLog log;
+        auto store = SqliteStore::open(file.string(), log);
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(asideFiles(dir.path).empty());
+        EXPECT_FALSE(store->persistent());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(file.string() + " is read-only"), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("with the 300 keys"), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("progress cannot be saved"), std::string::npos) << log.lines[0];
+        for (int i : {0, 1, 150, 299}) EXPECT_EQ(store->getInt("key/" + std::to_string(i)), i);
+        // Play goes on in memory, silently.
+        store->setInt("key/1", 41);
+        EXPECT_EQ(store->getInt("key/1"), 41);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }, true);
+    EXPECT_SAME_BYTES(readBytes(file), before);
+}
+
+// One zeroed page at open: the keys on the other pages are carried into the fresh store.
+TEST(SqliteStore, DamagedPageFoundAtOpenKeepsWhatStillReads) {
+    constexpr int kKeys = 500;
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.sqlite";
+    writeStore(file, kKeys);
+    std::string bytes = readBytes(file);
+    const std::size_t page = bytes.find("key/300") / 4096 * 4096;
+    ASSERT_GT(page, 0u);
+    std::fill(bytes.begin() + std::ptrdiff_t(page), bytes.begin() + std::ptrdiff_t(page + 4096), '\0');
+    writeBytes(file, bytes);
+
+    RecordingLog log;
+    auto store = SqliteStore::open(file.string(), log);
+    ASSERT_EQ(log.lines.size(), 1u);
+    ASSERT_EQ(asideFiles(dir.path).size(), 1u);
+    EXPECT_SAME_BYTES(readBytes(asideFiles(dir.path)[0]), bytes);
+    int kept = 0;
+    for (int i = 0; i < kKeys; ++i) {
+        const int v = store->getInt("key/" + std::to_string(i));
+        if (v != 0) {
+            EXPECT_EQ(v, i);  // a lost key reads 0, never a wrong value
+        }
+        kept += v == i && i != 0;  // key/0 holds 0: kept or not, it reads the same
+    }
+    EXPECT_GT(kept, kKeys / 3);
+    EXPECT_LT(kept, kKeys - 1) << "nothing was lost: the damage missed";
+    const auto says = [&](int n) {
+        return log.lines[0].find("started a fresh store with the " + std::to_string(n) + " keys that still read") !=
+               std::string::npos;
+    };
+    EXPECT_TRUE(says(kept) || says(kept + 1)) << log.lines[0] << " (kept " << kept << " besides key/0)";
+    expectUsableFreshStore(*store, file);
 }
 
 TEST(SqliteStore, FileSizeLimitIsAFullDiskNotAKill) {

@@ -249,6 +249,17 @@ TEST_F(AjustesTest, DrivingSceneAppliesQualityLeavesLabelsAndMusicAlone) {
     EXPECT_EQ(ajustes().totalCalidad, 0);
 }
 
+TEST_F(AjustesTest, AFreshSaveFirstOpenedInTheDrivingSceneGetsABestTimeForEveryLevel) {
+    load(R"({"objects":[{"name":"Ajustes","components":[{"type":"Ajustes","menu":false}]}]})", "Escenario");
+    step();
+    EXPECT_EQ(prefs().getInt("primerPartida"), 5);
+    for (int n : {0, 17, 35}) {
+        EXPECT_GE(prefs().getReal("minuto" + std::to_string(n)), 2.0f) << n;
+        EXPECT_GE(prefs().getReal("segundo" + std::to_string(n)), 1.0f) << n;
+    }
+    EXPECT_EQ(prefs().getReal("minuto36"), 0.0f);
+}
+
 TEST_F(AjustesTest, TutorialShowsOnTheFirstDriveOnly) {
     marcaInstalado();
     arranca(true);

@@ -164,6 +164,44 @@ TEST_F(GarajeTest, StoredIndexesOutsideTheCatalogueFallBackToTheStarterOnce) {
     EXPECT_TRUE(game.log().takeNew().empty());
 }
 
+// Three trucks and two trailers: the count itself is one past the last entry.
+TEST_F(GarajeTest, AStoredIndexIsKeptOnlyInsideItsCatalogue) {
+    struct Case {
+        int truck, trailer;
+        int truckShown, trailerShown;
+    } cases[] = {{2, 1, 2, 1}, {3, 2, 0, 0}, {4, 3, 0, 0}, {-1, -1, 0, 0}, {2147483647, -2147483647 - 1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.truck << " " << c.trailer);
+        posee(0);
+        prefs().setInt("vehiculoActual", c.truck);
+        prefs().setInt("trailerActual", c.trailer);
+        arranca();
+        EXPECT_EQ(garaje().vehiculoActual, c.truckShown);
+        EXPECT_EQ(garaje().trailerActual, c.trailerShown);
+        EXPECT_EQ(prefs().getInt("vehiculoActual"), c.truckShown);
+        EXPECT_EQ(prefs().getInt("trailerActual"), c.trailerShown);
+    }
+}
+
+TEST_F(GarajeTest, OnlyAnOwnedTruckOrTrailerCanBeChosen) {
+    posee(0);
+    prefs().setInt("0trailerDesbloqueado", 1);
+    arranca();
+    garaje()._Siguiente();  // truck 1, not owned
+    garaje()._Elegir();
+    EXPECT_EQ(prefs().getInt("vehiculoActual"), 0);
+    garaje()._ModoTrailer();
+    garaje()._Siguiente();  // trailer 1, not owned
+    garaje()._Elegir();
+    EXPECT_EQ(prefs().getInt("trailerActual"), 0);
+    prefs().setInt("1trailerDesbloqueado", 1);
+    arranca();
+    garaje()._ModoTrailer();
+    garaje()._Siguiente();
+    garaje()._Elegir();
+    EXPECT_EQ(prefs().getInt("trailerActual"), 1);
+}
+
 TEST_F(GarajeTest, TrailerTabBuysWithoutChoosingAndShowsTheTrailerAlone) {
     posee(0);
     prefs().setInt("0trailerDesbloqueado", 1);

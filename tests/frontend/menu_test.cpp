@@ -20,6 +20,10 @@ std::string escena(const std::string& tecla = "") {
                    {"name":"Precio","components":[{"type":"Text"}]}]},
       {"name":"B","components":[{"type":"Compra","Bloqueo":"B/Candado","FalsoBotonJugar":"B/Jugar","precio":300}],
        "children":[{"name":"Candado"},{"name":"Jugar"}]},
+      {"name":"C","components":[{"type":"Compra","Bloqueo":"C/Candado","BotonComprar":"C/Comprar",
+        "FalsoBotonJugar":"C/Jugar","precio":600,"TextoPrecio":"C/Precio","AvisoSinDinero":"Aviso","nivel":11}],
+       "children":[{"name":"Candado"},{"name":"Comprar"},{"name":"Jugar"},
+                   {"name":"Precio","components":[{"type":"Text"}]}]},
       {"name":"Tres","components":[{"type":"Bandeja","_Bandeja":["Tres/P0","Tres/P1","Tres/P2"]}],
        "children":[{"name":"P0"},{"name":"P1","shown":false},{"name":"P2","shown":false}]},
       {"name":"Vacia","components":[{"type":"Bandeja"}]}
@@ -140,4 +144,32 @@ TEST_F(MenuTest, TrayPagerWrapsBothWaysAndAnEmptyOneDoesNothing) {
     vacia._BandejaSiguiente();
     vacia._BandejaAnterior();
     EXPECT_EQ(vacia.bandejaActual, 0);
+}
+
+// A challenge sells a level early; once the player has opened that level by playing, it sells
+// nothing and plays it for free. Its play button never leads to another locked level.
+TEST_F(MenuTest, AChallengeForAnOpenLevelTakesNoCoinsAndPlaysOnlyWhatItOpens) {
+    struct Caso {
+        int disponible;
+        bool abierto;
+    } casos[] = {{11, false}, {12, true}, {37, true}};
+    for (const Caso& c : casos) {
+        prefs().setInt("premium", 1000);
+        prefs().setInt("nivelDisponible", c.disponible);
+        prefs().setInt("600comprado", 0);
+        prefs().setInt("nivelActual", 0);
+        arranca();
+        SCOPED_TRACE(c.disponible);
+        EXPECT_EQ(visible("C/Candado"), !c.abierto);
+        EXPECT_EQ(visible("C/Comprar"), !c.abierto);
+        EXPECT_EQ(visible("C/Jugar"), c.abierto);
+        EXPECT_EQ(comp<Text>("C/Precio").text, c.abierto ? "" : "600");
+        comp<Compra>("C")._Comprar();
+        EXPECT_EQ(prefs().getInt("premium"), c.abierto ? 1000 : 400);
+        comp<Compra>("C")._JugarNivel(12);
+        EXPECT_EQ(prefs().getInt("nivelActual"), c.disponible > 12 ? 12 : 0) << "level 12 is not the one bought";
+        comp<Compra>("C")._JugarNivel(11);
+        EXPECT_EQ(prefs().getInt("nivelActual"), 11);
+        step();  // the driving scene loads
+    }
 }

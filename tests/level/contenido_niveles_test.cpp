@@ -2,6 +2,10 @@
 // looked at the way it spawns. The start, the zone and (where the level has one) the trailer exist;
 // nothing of the level overlaps the truck, the trailer or the zone; and the rig set square in the
 // middle of its zone covers the four corner triggers and the right end triggers, so the zone fits it.
+// The level's surroundings ("Entorno") keep off its way: every solid piece of them stands clear of
+// each leg of the level's good drive (from the truck's start through the autopilot's points, the
+// trailer and the zone) by the truck's half width and room to swing, and clear of the rig as it
+// spawns and as it stands parked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +13,9 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game_components.h"
 #include "engine/headless/headless_platform.h"
@@ -57,6 +62,32 @@ bool solapan(const Caja& a, const Caja& b, bool altura, float margen = 0.02f) {
         if (dist >= proyeccion(a, eje) + proyeccion(b, eje) - 2 * margen) return false;
     }
     return true;
+}
+
+// How far a point on the ground lies from a box's footprint (0 inside it).
+float distancia(const Caja& k, Vec3 p) {
+    const Vec3 d = p - k.c;
+    const float lx = std::fabs(d.x * k.ex.x + d.z * k.ex.z) - k.hx, lz = std::fabs(d.x * k.ez.x + d.z * k.ez.z) - k.hz;
+    return std::hypot(std::max(lx, 0.0f), std::max(lz, 0.0f));
+}
+
+// Along a leg in 25 cm steps: the nearest it comes to the box.
+float distancia(const Caja& k, Vec3 a, Vec3 b) {
+    const float largo = std::hypot(b.x - a.x, b.z - a.z);
+    const int pasos = std::max(1, int(largo / 0.25f));
+    float d = 1e9f;
+    for (int i = 0; i <= pasos; ++i) d = std::min(d, distancia(k, a + (b - a) * (float(i) / float(pasos))));
+    return d;
+}
+
+// Each level's good drive as the autopilot reads it (its legs' points, 'Z' for the zone's centre,
+// 'A' for the trailer) and the trucks' ends.
+const nlohmann::json& rutas() {
+    static const nlohmann::json r = [] {
+        std::ifstream f(std::string(RIGPARK_TEST_DATA) + "/autopiloto.json");
+        return nlohmann::json::parse(f);
+    }();
+    return r;
 }
 
 void cajas(const GameObject& raiz, std::vector<Caja>& out, bool disparadores) {
@@ -131,6 +162,53 @@ TEST_P(ContenidoNiveles, StartZoneAndTrailerExistNothingOverlapsAndTheZoneFitsEv
             EXPECT_FALSE(solapan(p, z, false)) << p.quien << " stands on the zone";
         }
 
+        // The surroundings' solid pieces stay off the level's way and off the rig as it spawns.
+        std::vector<Caja> entorno;
+        for (const Caja& p : nivelCajas)
+            if (p.quien.find("/Entorno/") != std::string::npos) entorno.push_back(p);
+        EXPECT_GT(entorno.size(), 10u) << "the level stands in an empty plain";
+        float medioAncho = 0;
+        for (const Caja& r : rig) medioAncho = std::max(medioAncho, r.hx);
+        const float holgura = medioAncho + 2.5f;
+        std::vector<std::pair<Vec3, Vec3>> tramos;
+        Vec3 previo = truck->position();
+        const auto& datos = rutas();
+        const auto& c = datos["camiones"].at(std::size_t(camion));
+        for (const auto& tramo : datos["niveles"].at(std::size_t(nivel))["ruta"]) {
+            std::vector<Vec3> puntos;
+            if (tramo["modo"] == "A" && !remolques.empty()) puntos.push_back(remolques[0]->gameObject().position());
+            bool alZona = false;
+            for (const auto& q : tramo["puntos"]) {
+                if (q.is_string()) alZona = true;
+                else puntos.push_back(Vec3{q[0].get<float>(), 0, q[1].get<float>()});
+            }
+            if (alZona) {
+                // As a driver comes in: the points short of the zone, a straight run down its axis
+                // as long as the rig and more, and on through it.
+                const bool atras = tramo["modo"] != "D";
+                const float largo = c["frente"].get<float>() -
+                                    (conRemolque ? c["enganche"].get<float>() - 12 : c["cola"].get<float>());
+                const float recta = tramo.contains("recta") ? tramo["recta"].get<float>()
+                                                            : atras ? 10 + 0.6f * largo : 12 + largo;
+                const Vec3 centro = marca->position(), eje = marca->forward() * (atras ? 1.0f : -1.0f);
+                std::erase_if(puntos, [&](Vec3 q) { return std::hypot(q.x - centro.x, q.z - centro.z) < recta + 2; });
+                puntos.push_back(centro + eje * recta);
+                puntos.push_back(centro);
+                puntos.push_back(centro - eje * 8);
+            }
+            for (Vec3 q : puntos) {
+                tramos.push_back({previo, q});
+                previo = q;
+            }
+        }
+        ASSERT_FALSE(tramos.empty());
+        for (const Caja& p : entorno) {
+            for (auto [a, b] : tramos)
+                EXPECT_GE(distancia(p, a, b), holgura) << p.quien << " stands on the way from (" << a.x << ", " << a.z
+                                                        << ") to (" << b.x << ", " << b.z << ")";
+            for (const Caja& r : rig) EXPECT_FALSE(solapan(p, r, false, -1.0f)) << p.quien << " crowds " << r.quien;
+        }
+
         // Set the rig square in the middle of the zone, the trailer coupled behind, and look at
         // which triggers it covers, as the parking controller would.
         const Quat giro = marca->rotation();
@@ -191,6 +269,8 @@ TEST_P(ContenidoNiveles, StartZoneAndTrailerExistNothingOverlapsAndTheZoneFitsEv
             }
         }
         EXPECT_EQ(esquinas, 4);
+        for (const Caja& p : entorno)
+            for (const Caja& r : rig) EXPECT_FALSE(solapan(p, r, false, -1.0f)) << p.quien << " crowds the parked " << r.quien;
         // And the rig fits between the zone's lines.
         const MeshRenderer* m = marca->getComponent<MeshRenderer>();
         EXPECT_LE(delante - detras, m->size.z) << "the rig is longer than its zone";
@@ -206,7 +286,7 @@ namespace {
 
 // Every level its own manoeuvre: no two levels start in the same place relative to their zone
 // (within 3 m and 15 degrees, mirrored or not), and no two stand the same things round their bay.
-struct Manoeuvre {
+struct Maniobra {
     float x = 0, z = 0, h = 0;  // the start in the zone's frame: right, forward, heading (degrees)
     std::vector<bool> celdas;   // ground within kRadio of the zone taken by the level's props
 };
@@ -216,20 +296,16 @@ constexpr int kLado = 2 * kRadio + 1;
 // Sharing this much of the ground that either level's props take near the zone is the same bay.
 constexpr float kMismoSitio = 0.6f;
 
-// Pairs of levels (numbered from 1) whose bays still stand alike: lanes of the same width along the
-// way in, most of them levels of one skill. Known, and still to be told apart; any other pair fails.
-const std::vector<std::pair<int, int>> kAunParecidos = {{2, 14}, {3, 18}, {3, 32}, {4, 12}, {5, 17}, {5, 28}, {5, 33}, {6, 23}, {6, 29}, {6, 34}, {6, 35}, {9, 20}, {14, 25}, {15, 22}, {16, 23}, {17, 28}, {17, 33}, {18, 32}, {23, 34}, {23, 35}, {28, 33}, {29, 34}, {34, 35}};
-
 float angulo(float grados) { return std::remainder(grados, 360.0f); }
 
 float rumboDe(const GameObject& o) { return std::atan2(o.forward().x, o.forward().z) * 57.2957795f; }
 
-Manoeuvre manoeuvre(Scene& s, int nivel) {
+Maniobra maniobra(Scene& s, int nivel) {
     GameObject* punto = s.find("Zonas")->child(std::size_t(nivel))->child(0)->child(0);
     GameObject* salida = nivel == 0 ? s.find("Inicio") : s.find("Niveles")->child(std::size_t(nivel - 1))->child(0)->child(0);
     const Vec3 c = punto->position(), f = punto->forward(), r = punto->right();
     const Vec3 d = salida->position() - c;
-    Manoeuvre m;
+    Maniobra m;
     m.x = d.x * r.x + d.z * r.z;
     m.z = d.x * f.x + d.z * f.z;
     m.h = angulo(rumboDe(*salida) - rumboDe(*punto));
@@ -250,7 +326,7 @@ Manoeuvre manoeuvre(Scene& s, int nivel) {
 }
 
 // Shared ground over ground taken by either, the second level mirrored or not.
-float parecido(const Manoeuvre& a, const Manoeuvre& b) {
+float parecido(const Maniobra& a, const Maniobra& b) {
     float mejor = 0;
     for (bool espejo : {false, true}) {
         int ambos = 0, alguno = 0;
@@ -272,8 +348,8 @@ TEST(ContenidoNivelesDistintos, NoTwoLevelsShareTheirStartOrWhatStandsRoundTheir
     std::string err;
     ASSERT_TRUE(game.engine().loadSceneJsonNow("Escenario", nlohmann::json::parse(f), "Escenario.json", err)) << err;
     Scene& s = *game.engine().scene();
-    std::vector<Manoeuvre> m;
-    for (int n = 0; n < 36; ++n) m.push_back(manoeuvre(s, n));
+    std::vector<Maniobra> m;
+    for (int n = 0; n < 36; ++n) m.push_back(maniobra(s, n));
     float masParecidos = 0;
     for (int a = 0; a < 36; ++a)
         for (int b = a + 1; b < 36; ++b) {
@@ -285,12 +361,8 @@ TEST(ContenidoNivelesDistintos, NoTwoLevelsShareTheirStartOrWhatStandsRoundTheir
             }
             const float p = parecido(m[a], m[b]);
             masParecidos = std::max(masParecidos, p);
-            const bool conocido = std::find(kAunParecidos.begin(), kAunParecidos.end(), std::pair{a + 1, b + 1}) !=
-                                  kAunParecidos.end();
-            if (!conocido) {
-                EXPECT_LT(p, kMismoSitio) << "levels " << a + 1 << " and " << b + 1 << " stand the same things round their bay ("
+            EXPECT_LT(p, kMismoSitio) << "levels " << a + 1 << " and " << b + 1 << " stand the same things round their bay ("
                                       << p << " of the ground either takes, both take)";
-            }
         }
     std::printf("[ content ] the two most alike levels share %.2f of the ground round their bays\n", masParecidos);
 }

@@ -4,6 +4,7 @@
 #include "level/game_fixture.h"
 #include "platform/audio.h"
 #include "platform/time.h"
+#include "platform/widgets.h"
 #include "sound/reproductor.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::string zonas() {
 const std::string kScene = R"({"objects":[
   {"name":"Escenario","tag":"Escenario","components":[
     {"type":"Escenario","Nivel":"Nivel","VentanaCarga":"UI/Carga","VentanaMando":"UI/Mando","_Reproductor":"Musica",
-     "Boton":["UI/Pausa1","UI/Pausa2"]},
+     "Boton":["UI/Pausa1","UI/Pausa2"],"BotonSiguiente":"UI/Final/Siguiente"},
     {"type":"Generador","enabled":false,"_Escenario":"Escenario","Nivel":"Zonas",
      "ZonaParqueo":[{"template":"zonas/zona_camion0"},{"template":"test/car_prueba"}]},
     {"type":"GeneraCamion","enabled":false,"_GeneraCamion":"Escenario","PuntoCamion":"Inicio"},
@@ -30,7 +31,8 @@ const std::string kScene = R"({"objects":[
   {"name":"Nivel","shown":false},
   {"name":"Musica","components":[{"type":"AudioSource"},{"type":"Reproductor","enabled":false,"RecursoAudio":"Musica"}]},
   {"name":"UI","children":[{"name":"Carga","shown":false},{"name":"Mando","shown":false},
-    {"name":"Pausa1","shown":false},{"name":"Pausa2","shown":false}]}]})";
+    {"name":"Pausa1","shown":false},{"name":"Pausa2","shown":false},
+    {"name":"Final","shown":false,"children":[{"name":"Siguiente","components":[{"type":"Layout"},{"type":"Button"}]}]}]}]})";
 }  // namespace
 
 class EscenarioTest : public GameFixture {
@@ -124,6 +126,7 @@ TEST_F(EscenarioTest, LeavingOperations) {
     };
     for (auto& c : cases) {
         Escenario& e = start(c.nivel);
+        prefs().setInt("nivelDisponible", 36);
         prefs().setInt("volverEscenario", c.volver);
         seconds(1.1);
         e._Pausar();  // every way out restores the time scale
@@ -136,5 +139,28 @@ TEST_F(EscenarioTest, LeavingOperations) {
         EXPECT_EQ(prefs().getInt("volverEscenario"), c.volverDespues) << c.op;
         step();  // the scene named is loaded at the end of the frame
         EXPECT_EQ(engine().activeSceneName(), c.escena) << c.op << " " << engine().lastLoadError();
+    }
+}
+
+// The next level is only ever an open one: a challenge's early level leads nowhere new, and the
+// result window's button says so before it is pressed.
+TEST_F(EscenarioTest, NextLevelLeadsOnlyToAnOpenLevel) {
+    struct Case {
+        int nivel, disponible;
+        bool abre;
+        int nivelDespues;
+    } cases[] = {{5, 7, true, 6}, {5, 6, false, 5}, {11, 3, false, 11}, {35, 1, true, 0}, {35, 37, true, 0}};
+    for (auto& c : cases) {
+        Escenario& e = start(c.nivel);
+        prefs().setInt("nivelDisponible", c.disponible);
+        seconds(1.1);
+        EXPECT_TRUE(comp<Button>("UI/Final/Siguiente").interactable);
+        at("UI/Final").setShown(true);
+        step();
+        EXPECT_EQ(comp<Button>("UI/Final/Siguiente").interactable, c.abre) << c.nivel << " of " << c.disponible;
+        e._SiguienteNivel();
+        EXPECT_EQ(prefs().getInt("nivelActual"), c.nivelDespues) << c.nivel << " of " << c.disponible;
+        EXPECT_EQ(at("UI/Carga").shown(), c.abre) << "a locked next level loads nothing";
+        step();  // a reload happens here
     }
 }

@@ -175,12 +175,13 @@ TEST_F(ElegirNivelTest, ButtonsShowTheStarsEachLevelEarned) {
                 << "level " << i << " star " << k;
 }
 
-TEST_F(ElegirNivelTest, CorruptBestTimesReadAsAClock) {
+TEST_F(ElegirNivelTest, CorruptBestTimesReadAsNone) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         float minutes, seconds;
         const char* shown;
-    } cases[] = {{1e38f, 1e38f, "999:60"}, {-4, -1e30f, "00:00"}, {inf, std::nanf(""), "999:00"}, {3, 61, "03:60"}};
+    } cases[] = {{1e38f, 1e38f, "00:00"}, {-4, -1e30f, "00:00"}, {inf, std::nanf(""), "00:00"}, {3, 61, "00:00"},
+                 {-1, 20, "00:00"}, {2.6f, 58.7f, "03:59"}};
     for (const Case& c : cases) {
         prefs().setReal("minuto2", c.minutes);
         prefs().setReal("segundo2", c.seconds);

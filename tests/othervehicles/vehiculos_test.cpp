@@ -71,6 +71,26 @@ TEST_F(VehiculosTest, PassiveCarTakesItsCentreOfMassAndOnlyEverAlignsItsWheels) 
     }
 }
 
+// A sleeping body's wheels cannot move: the models are placed in the first step that finds the car
+// asleep, left alone while it sleeps, and follow again as soon as it wakes.
+TEST_F(VehiculosTest, PassiveCarPlacesItsWheelsOnceWhileItSleeps) {
+    auto& body = static_cast<FakeRigidBody&>(comp<RigidBody>("Aparcado"));
+    auto moveWheels = [&](float y) {
+        for (int i = 0; i < 4; ++i) parkedWheel(i).gameObject().setLocalPosition({float(i), y, 0});
+    };
+    body.sleeping = true;
+    moveWheels(0.1f);
+    step();
+    for (int i = 0; i < 4; ++i) expectAligned(parkedModel(i), parkedWheel(i).gameObject());
+    const Vec3 placed = parkedModel(0).position();
+    moveWheels(0.2f);
+    step();
+    EXPECT_EQ(parkedModel(0).position(), placed) << "re-posed while asleep";
+    body.sleeping = false;
+    step();
+    for (int i = 0; i < 4; ++i) expectAligned(parkedModel(i), parkedWheel(i).gameObject());
+}
+
 TEST_F(VehiculosTest, DrivableCarAlignsItsWheelsAndTakesItsCentreOfMass) {
     EXPECT_EQ(car().CuerpoRigido, &comp<RigidBody>("Coche"));
     EXPECT_EQ(car().CuerpoRigido->centerOfMass, (Vec3{0, 0.4f, 0.2f}));

@@ -12,22 +12,38 @@ TEST_F(ParkingFixture, StopwatchMinuteHas59Seconds) {
     EXPECT_EQ(text("UI/Crono"), "01:00");
 }
 
-TEST_F(ParkingFixture, LimitOfThreeFailsAfter177Seconds) {
-    control->contando = true;
-    step(177 * 50 - 1);
-    EXPECT_TRUE(control->enabled());
-    step();
-    EXPECT_FALSE(control->enabled());
-    EXPECT_EQ(text("UI/Crono"), "03:00");
-    EXPECT_TRUE(shown("UI/Final") && shown("UI/Final/Fallido"));
-    EXPECT_FALSE(shown("UI/Final/Completado"));
-    EXPECT_TRUE(comp<RigidBody>("Camion").isKinematic);
-    // The blend stops just short of red: 177 of the 180 seconds the limit names.
-    Color c = comp<Text>("UI/Crono").color;
-    EXPECT_NEAR(c.r, 177.0 / 180.0, 2e-3);
-    EXPECT_NEAR(c.g, 3.0 / 180.0, 2e-3);
-    step(100);
-    EXPECT_EQ(text("UI/Crono"), "03:00");
+// The limit is minutes of 59 s as written, fractions included; the clock's colour runs from green
+// at the start to fully red at the limit, half way at half the time.
+TEST_F(ParkingFixture, LimitEndsTheLevelAtItsMinutesOf59SecondsAndTheClockIsRedThere) {
+    struct Caso {
+        float limite;
+        const char* texto;  // the stopwatch at the time-out
+    } casos[] = {{3, "03:00"}, {1.5f, "01:30"}, {2.5f, "02:30"}, {1, "01:00"}};
+    for (const Caso& c : casos) {
+        SetUp();
+        control->tiempoLimite = c.limite;
+        control->contando = true;
+        const int pasos = int(std::lround(c.limite * 59 * 50));  // 50 steps a second
+        step(pasos / 2);
+        Color mitad = comp<Text>("UI/Crono").color;
+        EXPECT_NEAR(mitad.r, 0.5, 0.01) << c.limite;
+        EXPECT_NEAR(mitad.g, 0.5, 0.01) << c.limite;
+        step(pasos - pasos / 2 - 1);
+        EXPECT_TRUE(control->enabled()) << c.limite << " min: still running one step before the limit";
+        EXPECT_LT(comp<Text>("UI/Crono").color.r, 1.0f) << c.limite;
+        step();
+        EXPECT_FALSE(control->enabled()) << c.limite << " min: over at " << c.limite * 59 << " s";
+        EXPECT_EQ(text("UI/Crono"), c.texto);
+        EXPECT_TRUE(shown("UI/Final") && shown("UI/Final/Fallido"));
+        EXPECT_FALSE(shown("UI/Final/Completado"));
+        EXPECT_TRUE(comp<RigidBody>("Camion").isKinematic);
+        for (Color k : {comp<Text>("UI/Crono").color, comp<Image>("UI/Icono").color}) {
+            EXPECT_FLOAT_EQ(k.r, 1) << c.limite;
+            EXPECT_FLOAT_EQ(k.g, 0) << c.limite;
+        }
+        step(100);
+        EXPECT_EQ(text("UI/Crono"), c.texto) << "frozen once over";
+    }
 }
 
 TEST_F(ParkingFixture, FailureBoardShowsTheTimeReachedAndTheBestToBeat) {
@@ -175,8 +191,13 @@ TEST_F(BonusTest, BestTimeTable) {
         {2.6579f, 25, 3, 10, 3, 10, 3, " 03:10", " 03:10"},
         {2.3f, 10, 2, 50, 2.3f, 10, 4, " 02:50", " 02:10"},
         {2.4f, 29.6f, 2, 30.3f, 2.4f, 29.6f, -1, " 02:30", " 02:30"},
-        // A damaged best is beaten by any run.
+        // No best (absent keys read 00:00), or a damaged one, is beaten by any run.
         {std::nanf(""), 12, 4, 0, 4, 0, 3, " 04:00", " 04:00"},
+        {0, 0, 1, 20, 1, 20, 3, " 01:20", " 01:20"},
+        {-1, 30, 1, 20, 1, 20, 3, " 01:20", " 01:20"},
+        {2, -5, 1, 20, 1, 20, 3, " 01:20", " 01:20"},
+        {3e38f, 10, 3, 50, 3, 50, 3, " 03:50", " 03:50"},
+        {1, 3e38f, 3, 50, 3, 50, 3, " 03:50", " 03:50"},
     };
     for (auto& c : cases) {
         prefs().setInt("nivelActual", 6);
@@ -201,11 +222,23 @@ TEST_F(BonusTest, BestTimeTable) {
 TEST_F(BonusTest, HugeTimesReadAsAClock) {
     // A corrupt save (or a script) can hold any float; the result board still shows a clock.
     prefs().setInt("nivelActual", 6);
-    prefs().setReal("minuto6", 1e38f);
-    prefs().setReal("segundo6", 1e38f);
+    prefs().setReal("minuto6", 2);
+    prefs().setReal("segundo6", 30);
     control->minuto = 1e38f;
     control->segundo = 1e38f;
     control->_Tiempo();
-    EXPECT_EQ(text("UI/Final/Actual"), " 999:60");
-    EXPECT_EQ(text("UI/Final/Mejor"), " 999:60");
+    EXPECT_EQ(text("UI/Final/Actual"), " 99:59");
+    EXPECT_EQ(text("UI/Final/Mejor"), " 02:30");
+    // An absurd stored best is no best: it shows as none.
+    prefs().setReal("minuto6", 3e38f);
+    control->_FinalFallido();
+    EXPECT_EQ(text("UI/Final/Mejor"), " 00:00");
+}
+
+TEST_F(BonusTest, TheBalanceStopsAtItsTopInsteadOfWrapping) {
+    prefs().setInt("nivelActual", 4);
+    prefs().setInt("premium", 2147483600);
+    setAll(true);
+    seconds(3.1);
+    EXPECT_EQ(prefs().getInt("premium"), 2147483647);
 }

@@ -3,13 +3,20 @@
 #include "level/game_fixture.h"
 #include "parking/control_parqueo.h"
 #include "parking/valoracion_nivel.h"
+#include "trailer/enganche.h"
+#include "trailer/remolque.h"
 
 namespace {
 const char* kScene = R"({"objects":[
   {"name":"Escenario","tag":"Escenario","components":[
     {"type":"ControlParqueo","modoCronometro":false,"TableroCompletado":"Final/Completado"},
-    {"type":"ValoracionNivel","umbralToque":60,"TextoToques":"Final/Toques","Estrella":["Final/Completado/E0","Final/Completado/E1","Final/Completado/E2"]}]},
-  {"name":"Camion","tag":"Player","components":[{"type":"RigidBody"}]},
+    {"type":"ValoracionNivel","umbralToque":60,"TextoToques":"Final/Toques","Estrella":["Final/Completado/E0","Final/Completado/E1","Final/Completado/E2"],
+     "_CargarNivel":"Niveles"}]},
+  {"name":"Niveles","components":[{"type":"CargarNivel","Nivel":["Niveles/N0"]}],
+   "children":[{"name":"N0","shown":false,"components":[{"type":"DatosNivel","tiempoLimite":3,"tiempoObjetivo":60}]}]},
+  {"name":"Camion","tag":"Player","components":[{"type":"RigidBody"}],
+   "children":[{"name":"Enganche","components":[{"type":"Enganche"}]}]},
+  {"name":"Remolque","components":[{"type":"RigidBody"},{"type":"Remolque"}]},
   {"name":"Muro","components":[{"type":"BoxCollider"}]},
   {"name":"Cono","components":[{"type":"BoxCollider"}]},
   {"name":"Suelo","components":[{"type":"BoxCollider","layer":1}]},
@@ -27,10 +34,18 @@ protected:
         cuerpo = static_cast<FakeRigidBody*>(at("Camion").getComponent<RigidBody>());
         valoracion = &comp<ValoracionNivel>("Escenario");
     }
-    void tocar(std::initializer_list<std::pair<const char*, float>> contactos) {
-        cuerpo->contactos.clear();
-        for (auto [quien, impulso] : contactos) cuerpo->contactos.push_back({at(quien).getComponent<Collider>(), impulso});
+    void tocar(std::initializer_list<std::pair<const char*, float>> contactos, FakeRigidBody* quien_toca = nullptr) {
+        FakeRigidBody* b = quien_toca ? quien_toca : cuerpo;
+        b->contactos.clear();
+        for (auto [quien, impulso] : contactos) b->contactos.push_back({at(quien).getComponent<Collider>(), impulso});
         step();
+        b->contactos.clear();
+    }
+    FakeRigidBody* remolque() { return static_cast<FakeRigidBody*>(at("Remolque").getComponent<RigidBody>()); }
+    void enganchar(bool si) {
+        Enganche& e = comp<Enganche>("Camion/Enganche");
+        e.enganchado = si;
+        e._Remolque = &comp<Remolque>("Remolque");
     }
     FakeRigidBody* cuerpo = nullptr;
     ValoracionNivel* valoracion = nullptr;
@@ -107,4 +122,31 @@ TEST_F(Valoracion, ACleanRunRaisesTheStoredRating) {
     EXPECT_EQ(valoracion->estrellas, 3) << "no level data: the target is 0 s, which a run still at 0 s meets";
     EXPECT_EQ(prefs().getInt("estrellas7"), valoracion->estrellas);
     for (const char* e : {"Final/Completado/E0", "Final/Completado/E1"}) EXPECT_TRUE(at(e).shown()) << e;
+}
+
+TEST_F(Valoracion, ACoupledTrailersKnocksAreTouchesAndAStandingOnesAreNot) {
+    enganchar(true);
+    tocar({{"Muro", 500}}, remolque());
+    EXPECT_EQ(valoracion->toques, 1) << "the towed trailer is part of the rig";
+    enganchar(false);
+    for (int i = 0; i < 40; ++i) step();
+    tocar({{"Cono", 500}}, remolque());
+    EXPECT_EQ(valoracion->toques, 1) << "a trailer left standing is not the rig";
+}
+
+// The third star's target is seconds of game time, read off the stopwatch's minutes of 59 s.
+TEST_F(Valoracion, TheThirdStarsTargetReadsTheStopwatchsMinutesOf59Seconds) {
+    struct Caso {
+        float minuto, segundo;
+        int estrellas;
+    } casos[] = {{0, 58.5f, 3}, {1, 0.5f, 3}, {1, 1.5f, 2}, {2, 0, 2}};
+    for (const Caso& c : casos) {
+        SetUp();
+        ControlParqueo& p = comp<ControlParqueo>("Escenario");
+        p.minuto = c.minuto;
+        p.segundo = c.segundo;
+        at("Final/Completado").setShown(true);
+        step();
+        EXPECT_EQ(valoracion->estrellas, c.estrellas) << c.minuto << " min " << c.segundo << " s against 60 s";
+    }
 }

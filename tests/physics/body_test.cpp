@@ -127,6 +127,41 @@ TEST(Body, StaticBodyDoesNotMove) {
     EXPECT_EQ(slab->velocity(), Vec3{});
 }
 
+// Removing bodies keeps the rest in creation order (the order steps and hashes walk them), whatever
+// was removed before, and a removed body is gone from casts.
+TEST(Body, DestroyedBodiesLeaveTheRestInCreationOrder) {
+    PhysicsWorld world;
+    std::vector<Body*> made;
+    auto make = [&](int id) {
+        BodyDesc d;
+        d.isStatic = true;
+        d.userId = id;
+        d.position = {float(3 * id), 0, 0};
+        ColliderDesc c;
+        c.shape = Shape::box({1, 1, 1});
+        d.colliders = {c};
+        made.push_back(world.createBody(std::move(d)));
+    };
+    auto ids = [&] {
+        std::vector<int> out;
+        for (const auto& b : world.bodies()) out.push_back(b->userId());
+        return out;
+    };
+    for (int id = 1; id <= 6; ++id) make(id);
+    for (int k : {1, 3, 4}) world.destroyBody(made[std::size_t(k)]);
+    EXPECT_EQ(ids(), (std::vector<int>{1, 3, 6}));
+    make(7);
+    world.destroyBody(made[0]);
+    EXPECT_EQ(ids(), (std::vector<int>{3, 6, 7}));
+    world.step();
+    CastHit hit;
+    for (float x : {3.0f, 6.0f}) EXPECT_FALSE(world.rayCast({x, 5, 0}, {0, -1, 0}, 10, hit)) << "a removed body answers at " << x;
+    ASSERT_TRUE(world.rayCast({9, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.body->userId(), 3);
+    for (Body* b : {made[2], made[5], made[6]}) world.destroyBody(b);
+    EXPECT_TRUE(world.bodies().empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 
 namespace {

@@ -420,6 +420,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParkedRig,
                                            ParkCase{"TruckAndTrailerBrakedOnSlope", 5, 4000, false, true}),
                          byName);
 
+// A drive too small to turn a wheel against its rolling resistance, set on every grounded wheel each
+// step (a standing trailer's), lets the body fall asleep and does not wake it; a real drive does. On
+// the move the small drive still acts: at walking pace its wheels roll free instead of holding.
+TEST(ParkedRig, ATorqueBelowRollingResistanceSleepsStandingAndActsRolling) {
+    PhysicsWorld world;
+    makeGround(world, 400, 40);
+    Vehicle car = makeCar(world, {0, 0.05f, -150});
+    auto drive = [&](float torque) {
+        for (Wheel* w : car.wheels) w->setMotorTorque(w->isGrounded() ? torque : 0);
+    };
+    bool slept = false;
+    for (int i = 0; i < 400 && !slept; ++i) {
+        drive(0.05f);
+        world.step();
+        slept = car.body->isSleeping();
+    }
+    ASSERT_TRUE(slept) << "still awake at " << car.body->velocity().length() << " m/s";
+    for (int i = 0; i < 20; ++i) {
+        drive(0.05f);
+        world.step();
+    }
+    EXPECT_TRUE(car.body->isSleeping()) << "the small drive woke it";
+    drive(400);
+    world.step();
+    EXPECT_FALSE(car.body->isSleeping()) << "a drive that turns the wheels wakes it";
+
+    for (float torque : {0.0f, 0.05f}) {
+        PhysicsWorld w2;
+        makeGround(w2, 400, 40);
+        Vehicle rolling = makeCar(w2, {0, 0.05f, -150});
+        run(w2, 0.5f);
+        rolling.body->setVelocity(rolling.forward() * 0.6f);
+        for (int i = 0; i < 3; ++i) {
+            for (Wheel* w : rolling.wheels) w->setMotorTorque(w->isGrounded() ? torque : 0);
+            w2.step();
+        }
+        for (Wheel* w : rolling.wheels) EXPECT_EQ(w->isHolding(), torque == 0) << "drive " << torque;
+    }
+}
+
 // A braked truck pushed harder than its brakes hold (13.3 kN against 16 kN) starts to move: each wheel
 // leaves the hold once and stays out, instead of flicking in and out at the hold speed.
 TEST(ParkedRig, PushedPastItsBrakesLeavesTheHoldOnce) {

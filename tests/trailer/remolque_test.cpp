@@ -50,4 +50,25 @@ TEST_F(RemolqueTest, GroundedWheelsGetATinyTorqueAndVisibleWheelsFollowEveryStep
     }
 }
 
+// Asleep, the trailer places its wheel models once and then leaves them, but every grounded wheel
+// still gets its torque each step, so the drive is there the moment the trailer wakes.
+TEST_F(RemolqueTest, SleepingTrailerPlacesItsWheelsOnceAndKeepsItsTorque) {
+    step();
+    auto& body = static_cast<FakeRigidBody&>(comp<RigidBody>("Remolque"));
+    body.sleeping = true;
+    for (float y : {0.1f, 0.2f}) {
+        for (int i = 0; i < 4; ++i) {
+            wheel(i).setGround({0, 1, 0}, 0);
+            wheel(i).motorTorque = 0;
+            wheel(i).gameObject().setLocalPosition({float(i), y, 0});
+        }
+        step();
+        for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(wheel(i).motorTorque, 0.05f) << i;
+    }
+    EXPECT_GT((model(0).position() - wheel(0).gameObject().position()).length(), 0.05f) << "re-posed while asleep";
+    body.sleeping = false;
+    step();
+    for (int i = 0; i < 4; ++i) EXPECT_LT((model(i).position() - wheel(i).gameObject().position()).length(), 1e-5f) << i;
+}
+
 }  // namespace

@@ -79,6 +79,10 @@ TEST(LaunchOptions, ParsesTheCommandLine) {
         {"a replay", {"--replay", "12"}, true, ""},
         {"a replay of no level", {"--replay", "uno"}, false, "--replay needs a level number"},
         {"a negative replay", {"--replay", "-1"}, false, "--replay needs a level number"},
+        {"the highest quality", {"--quality", "2"}, true, ""},
+        {"a quality past the levels", {"--quality", "3"}, false, "--quality needs a level from 0 to 2"},
+        {"a negative quality", {"--quality", "-1"}, false, "--quality"},
+        {"a script that is a directory", {"--script", "/"}, false, "is a directory"},
     };
     for (const ArgsCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -303,6 +303,37 @@ TEST_F(RenderTest, CamerasDrawOnlyTheLayersInTheirMask) {
     EXPECT_LT(brightness(pixel(map)), 0.02f);
 }
 
+// A red box left and a green box right of a perspective view, and the same view as a mirror in the
+// top right corner: the mirror shows them the other way round, each still solid (a mirror that
+// culled the wrong faces would show the boxes' insides or nothing).
+const char* kMirror = R"({"objects":[
+  {"name":"Vista","position":[0,0,-6],"components":[{"type":"Camera","clearColor":"#000000","clearDepthOnly":false,
+    "fogDensity":0}]},
+  {"name":"Espejo","position":[0,0,-6],"components":[{"type":"Camera","viewport":[0.6,0.6,0.4,0.4],"depth":1,
+    "mirrored":true,"fogDensity":0}]},
+  {"name":"Izquierda","position":[-1.5,0,0],"components":[{"type":"MeshRenderer","shape":"Box","color":"#ff0000","emission":1}]},
+  {"name":"Derecha","position":[1.5,0,0],"components":[{"type":"MeshRenderer","shape":"Box","color":"#00ff00","emission":1}]}
+]})";
+
+TEST_F(RenderTest, AMirroredCameraShowsItsPictureTurnedLeftForRight) {
+    loadJson(kMirror);
+    render(1);
+    const Camera& cam = comp<Camera>("Vista");
+    const float tanX = std::tan(cam.fieldOfView * 3.14159265f / 360) * float(width()) / float(height());
+    // Where a box centre 1.5 m off the axis, 6 m ahead, lands as a fraction of a view's width from its middle.
+    const float off = 1.5f / 6 / tanX / 2;
+    const float w = float(width()), h = float(height());
+    EXPECT_EQ(dominant(pixel(Vec2{w * (0.5f - off), h * 0.5f})), 0) << "the main view: red on the left";
+    EXPECT_EQ(dominant(pixel(Vec2{w * (0.5f + off), h * 0.5f})), 1);
+    // The mirror's viewport: x from 0.6 to 1, y from 0.6 to 1, the same picture turned round.
+    const float mx = 0.8f, my = 0.8f;
+    Pixel leftInMirror = pixel(Vec2{w * (mx - 0.4f * off), h * my}), rightInMirror = pixel(Vec2{w * (mx + 0.4f * off), h * my});
+    EXPECT_EQ(dominant(leftInMirror), 1) << leftInMirror.r << " " << leftInMirror.g << " " << leftInMirror.b;
+    EXPECT_EQ(dominant(rightInMirror), 0) << rightInMirror.r << " " << rightInMirror.g << " " << rightInMirror.b;
+    EXPECT_GT(brightness(leftInMirror), 0.25f);
+    EXPECT_GT(brightness(rightInMirror), 0.25f);
+}
+
 // A pillar on white ground seen from straight above; the sun casts its shadow across the ground.
 const char* kShadow = R"({"objects":[
   {"name":"Camara","position":[0,30,0],"rotation":[90,0,0],"components":[{"type":"Camera","fieldOfView":60}]},

@@ -76,7 +76,9 @@ TEST_F(ZonaVista, MarkerAndArrowShowAtLevelStartAndTheMarkerTurnsWhenParked) {
     auto marker = footprint(zona + "/Marca", start);
     auto arrow = footprint(zona + "/Flecha", start);
     EXPECT_GT(inMainView(marker), 60) << "the zone's marker is not in the main view";
-    EXPECT_GT(inMainView(arrow), 15) << "the zone's arrow is not in the main view";
+    // A small picture, and the overview keeps the whole rig too inside the HUD's free area: the
+    // arrow is a dozen pixels or so.
+    EXPECT_GT(inMainView(arrow), 10) << "the zone's arrow is not in the main view";
 
     // Parked: the six flags the zone's triggers write, as a rig standing in the zone sets them.
     for (const char* f : {"tr1", "tr2", "tr3", "tr4", "frontal", "trasera"})

@@ -5,6 +5,7 @@ import os
 
 from catalogo import CAMIONES, COLOURS, PAINT, RIM, huella, remolque_de
 from controles import controls_window
+from entorno import entorno
 from niveles import ground, map_object, pieza
 from niveles_tabla import NIVELES, colocar, escalera
 from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger
@@ -65,6 +66,37 @@ def nested_point(group, x, z, heading, y=0.0):
     return obj(group, children=[obj("Marca", children=[point("Punto", x, z, heading, y)])])
 
 
+# What the driving controls leave free of the screen, in canvas units from each edge: right of the
+# wheel and the release button, left of the pedals and the gear selector, under the stopwatch. The
+# overview keeps the rig and the zone inside it, and the bay's pointer runs along its edge.
+LIBRE = {"izquierda": 365, "derecha": 465, "abajo": 8, "arriba": 112}
+
+
+def area_libre():
+    m = LIBRE
+    return obj("AreaLibre", [{"type": "Layout", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                              "position": [(m["izquierda"] - m["derecha"]) / 2, (m["abajo"] - m["arriba"]) / 2],
+                              "size": [-(m["izquierda"] + m["derecha"]), -(m["abajo"] + m["arriba"])],
+                              "raycastTarget": False}])
+
+
+def marco(name, x, y, w, h, anchor, colour="#1d3557", title=None, title_words=None, shown=False):
+    """The place of a small live view among the controls (VistaEnMarco draws a camera into it) and its
+    frame: four bars just outside the picture, and a title over its top edge."""
+    bar = lambda n, amin, amax, pos, size: obj(n, [
+        {"type": "Layout", "anchorMin": amin, "anchorMax": amax, "pivot": [0.5, 0.5], "position": pos,
+         "size": size, "raycastTarget": False}, image(colour, radius=2)])
+    t = 5
+    children = [
+        bar("Arriba", [0, 1], [1, 1], [0, t / 2], [2 * t, t]), bar("Abajo", [0, 0], [1, 0], [0, -t / 2], [2 * t, t]),
+        bar("Izquierda", [0, 0], [0, 1], [-t / 2, 0], [t, 0]), bar("Derecha", [1, 0], [1, 1], [t / 2, 0], [t, 0]),
+    ]
+    if title:
+        children.append(panel("Titulo", 0, h / 2 + 14, min(w, 150), 26, colour + "ee",
+                              [label("Texto", title, 0, 0, min(w, 150), 24, 18, "#f1faee", words=title_words)], ray=False))
+    return obj(name, [layout(x, y, w, h, anchor=anchor, ray=False)], children, shown=shown)
+
+
 def cockpit():
     entrada = lambda op, arg=None: bind(E, "Entrada", op, arg)
     # Pedals drawn as what they are: a wide brake and a tall throttle, each on a plate of its own
@@ -112,12 +144,24 @@ def cockpit():
         obj("MapaLejos", [layout(-70, -272, 96, 64, anchor=(1, 1)), image("#f1faee"),
                           button([bind(f"{MANDO}/MiniMapa", "MiniMapa", "_CambiaMiniMapa")])],
             [label("Texto", "Mapa −", 0, 0, 96, 50, 22, "#1d3557")], shown=False),
+        area_libre(),
+        # The small live views' places: the minimap top right; the wing mirrors at the screen's
+        # sides, the left one at the edge and the right one left of the map, as a driver on the left
+        # sees them; the reversing picture over the release button, clear of the wheel.
+        marco("MarcoMapa", -141, -123, 256, 228, (1, 1), colour="#f1faee", shown=True),
+        marco("MarcoEspejoI", 67, 495, 110, 230, (0, 0)),
+        marco("MarcoEspejoD", -340, -125, 110, 230, (1, 1)),
+        marco("MarcoTrasera", 240, 555, 220, 190, (0, 0), colour="#e63946", title="Cámara trasera",
+              title_words=("Rear camera", "Câmera traseira", "Caméra arrière")),
+        obj("FlechaBahia", [layout(0, 0, 64, 64, ray=False), image("#ffd60a", "arrow_right")], shown=False),
         obj("MiniMapa", [
             {"type": "Camera", "orthographic": True, "orthographicSize": 25, "viewport": [0.79, 0.66, 0.2, 0.32],
              "depth": 2, "nearClip": 0.3, "farClip": 200, "clearColor": "#8d99ae", "layerMask": -1 ^ (1 << GHOST_LAYER)},
+            {"type": "VistaEnMarco", "Marco": f"{MANDO}/MarcoMapa"},
             {"type": "MiniMapa", "_Camara": f"{MANDO}/MiniMapa", "CamaraMiniMapa": f"{MANDO}/MiniMapa",
              "BotonPequeño": f"{MANDO}/MapaCerca", "BotonGrande": f"{MANDO}/MapaLejos",
              "GuiaObjeto": "Guias/Camion", "GuiaZonaParqueo": "Guias/Zona", "GuiaBordeZona": "Guias/ZonaBorde",
+             "GuiaRemolque": "Guias/Remolque", "Fondo": "Guias/Fondo",
              # High enough that the markers (at a tenth of it) float over the truck's roof.
              "alturaMP": 60}],
             position=[0, 60, 0], rotation=[90, 0, 0]),
@@ -136,8 +180,8 @@ def trailer_controls():
         {"type": "MandoRemolque", "BotonSoltar": f"{path}/Soltar", "Avisos": [f"{path}/{n}" for n, _, _ in notices],
          "Sonido": path, "SonidoEnganche": "enganche", "SonidoSuelta": "suelta"},
     ], [
-        # Between the steering and the gear selector, clear of both.
-        obj("Soltar", [layout(-20, 48, 220, 64, anchor=(0.5, 0)), image("#264653cc"),
+        # Over the steering wheel, out of the view's middle where the rig is.
+        obj("Soltar", [layout(240, 405, 220, 64, anchor=(0, 0)), image("#264653ee"),
                        button([bind(path, "MandoRemolque", "_SoltarTrailer")])],
             [label("Texto", "Soltar remolque", 0, 0, 220, 56, 22, "#f1faee")], shown=False),
         # Over the view, under the hold countdown, where no control lies.
@@ -179,6 +223,10 @@ def windows():
                        [panel(f"E{k}", -44 + 44 * k, 0, 32, 32, "#e9c46a", icon="star", shown=False, ray=False)
                         for k in range(3)])]),
             board("Fallido", "Tiempo agotado", "#e63946", []),
+            # A replay that strayed from its run stops here: neither parked nor out of time.
+            obj("Desvio", [layout(stretch=((0, 0), (1, 1)), ray=False)], [
+                label("Titulo", "Repetición detenida", 0, 165, 600, 80, 48, "#f4a261"),
+                label("Motivo", "Se salió del recorrido grabado", 0, 118, 600, 40, 26, "#f1faee")], shown=False),
             label("EtiquetaTiempo", "Tiempo", -120, 80, 240, 50, 32, "#f1faee"),
             label("TiempoActual", " 00:00", 120, 80, 240, 50, 36, "#f1faee"),
             label("EtiquetaMejor", "Mejor", -120, 25, 240, 50, 32, "#f1faee"),
@@ -229,6 +277,7 @@ def level_content(i, lay, e):
                         "rotation": [0, math.degrees(math.atan2(ruta[1][0] - ruta[0][0], ruta[1][1] - ruta[0][1])), 0],
                         "overrides": {".": {"CruceCarro": {"Ruta": [[x, 0.5, z] for x, z in ruta],
                                                             "velocidad": 16, "retraso": 8, "puntoActual": 1}}}})
+    content.append(entorno(i, lay))
     return obj(f"N{i}", [{"type": "DatosNivel", "tiempoLimite": e["minutos"],
                           "tiempoObjetivo": e["objetivo"]}],
                children=content, shown=False)
@@ -319,6 +368,7 @@ def scene():
                         {"type": "Personalizacion", "MaterialCuerpo": PAINT, "MaterialRin": RIM, "_Color": COLOURS}]),
         obj(E, [
             {"type": "Escenario", "Nivel": "Niveles", "VentanaCarga": f"{UI}/VentanaCarga", "VentanaMando": MANDO,
+             "BotonSiguiente": f"{UI}/VentanaFinal/Completado/Siguiente",
              "_Reproductor": "Musica", "nombreEscena": "Menu", "Boton": [f"{UI}/MenuPausa"]},
             {"type": "Generador", "enabled": False, "_Escenario": E,
              "ZonaParqueo": [{"template": z} for z in ZONES], "Nivel": "Zonas"},
@@ -334,6 +384,8 @@ def scene():
              "Boton": [img("PanelCajaMarcha/Arriba"), img("PanelCajaMarcha/Abajo")],
              "_Color": ["#2a9d8f", "#e63946", "#f4a261", "#e9c46a", "#f1faee"]},
             {"type": "ControlCamara", "enabled": False},
+            {"type": "FlechaBahia", "_ControlCamara": E, "Flecha": f"{MANDO}/FlechaBahia",
+             "AreaLibre": f"{MANDO}/AreaLibre"},
             {"type": "PistaArranque", "Pista": f"{UI}/PistaLlave", "Tutorial": f"{UI}/Tutorial"},
             {"type": "ControlParqueo", "enabled": False, "TableroCuentaRegresiva": f"{UI}/Tablero",
              "TextoCuentaRegresiva": f"{UI}/Tablero/Digito", "tiempoLimite": 4,
@@ -345,7 +397,7 @@ def scene():
             {"type": "ValoracionNivel", "TextoToques": f"{UI}/VentanaFinal/Toques", "_CargarNivel": "Niveles",
              "Estrella": [f"{UI}/VentanaFinal/Completado/Estrellas/E{k}" for k in range(3)]},
             # On from the first frame: every frame's delta belongs to the run it records or replays.
-            {"type": "Repeticion"},
+            {"type": "Repeticion", "TableroDesvio": f"{UI}/VentanaFinal/Desvio"},
             {"type": "Fantasma", "capa": GHOST_LAYER},
         ], tag=E),
         # The chase camera: 16 to 30 m behind a look-at point just behind the truck's tail (see
@@ -359,19 +411,39 @@ def scene():
             tag="MainCamera", position=[0, 6, -52]),
         obj("Camara1", [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.5, "farClip": 400,
                          "layerMask": MAIN_VIEWS},
-                        {"type": "EncuadreVista"}],
+                        {"type": "EncuadreVista", "AreaLibre": f"{MANDO}/AreaLibre"}],
             tag="Camara1", position=[0, 45, -70], rotation=[40, 0, 0]),
+        # The driver's seat: the eye and the mirrors ride on the truck's own points (VistaCabina).
+        obj("CamaraCabina", [{"type": "Camera", "fieldOfView": 62, "nearClip": 0.1, "farClip": 400,
+                              "layerMask": MAIN_VIEWS},
+                             {"type": "VistaCabina", "Espejo": ["EspejoIzquierdo", "EspejoDerecho"]}],
+            tag="CamaraCabina"),
+    ] + [obj(n, [{"type": "Camera", "enabled": False, "fieldOfView": 40, "nearClip": 0.1, "farClip": 250,
+                  "layerMask": MAIN_VIEWS, "depth": 3, "mirrored": True},
+                 {"type": "VistaEnMarco", "Marco": f"{MANDO}/{m}"}])
+         for n, m in (("EspejoIzquierdo", "MarcoEspejoI"), ("EspejoDerecho", "MarcoEspejoD"))] + [
+        # Shown in R only, from high on the back of the rig (the trailer's when coupled).
+        obj("CamaraTrasera", [{"type": "Camera", "enabled": False, "fieldOfView": 70, "nearClip": 0.2,
+                               "farClip": 250, "layerMask": MAIN_VIEWS, "depth": 3, "mirrored": True},
+                              {"type": "CamaraReversa"}, {"type": "VistaEnMarco", "Marco": f"{MANDO}/MarcoTrasera"}]),
         obj("Musica", [{"type": "AudioSource"},
                        {"type": "Reproductor", "enabled": False, "RecursoAudio": "Musica",
                         "listaMusica": ["musica_1", "musica_2", "musica_3"]}]),
+        # The minimap's own marks, seen by it alone: the truck (an arrow as long as its body), the
+        # trailer, the bay and, while the bay is off the map, an arrow on the map's edge; under them
+        # a dark sheet over the ground, so props and walls stand out bright.
         obj("Guias", children=[
-            obj("Camion", [{"type": "MeshRenderer", "shape": "Arrow", "size": [3, 0.1, 5], "color": "#e63946",
-                            "castShadows": False, "layer": MINIMAP_LAYER}]),
-            obj("Zona", [{"type": "MeshRenderer", "shape": "Box", "size": [4, 0.1, 11], "color": "#2a9d8f",
-                          "castShadows": False, "layer": MINIMAP_LAYER}]),
-            # In the zone's colour, shown on the map's edge while the zone lies beyond it.
-            obj("ZonaBorde", [{"type": "MeshRenderer", "shape": "Arrow", "size": [3.5, 0.1, 4.5], "color": "#2a9d8f",
-                               "castShadows": False, "layer": MINIMAP_LAYER}], shown=False),
+            obj("Camion", [{"type": "MeshRenderer", "shape": "Arrow", "size": [2.8, 0.1, 8], "color": "#e63946",
+                            "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}]),
+            obj("Remolque", [{"type": "MeshRenderer", "shape": "Box", "size": [2.6, 0.1, 8], "color": "#a8dadc",
+                              "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}], shown=False),
+            obj("Zona", [{"type": "MeshRenderer", "shape": "Box", "size": [4, 0.1, 11], "color": "#ffd60a",
+                          "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}]),
+            # In the bay's colour, shown on the map's edge while the bay lies beyond it.
+            obj("ZonaBorde", [{"type": "MeshRenderer", "shape": "Arrow", "size": [4.5, 0.1, 6], "color": "#ffd60a",
+                               "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}], shown=False),
+            obj("Fondo", [{"type": "MeshRenderer", "shape": "Box", "size": [900, 0.02, 900], "color": "#0d1b2aa6",
+                           "castShadows": False, "layer": MINIMAP_LAYER, "emission": 1}], position=[0, 0.09, 0]),
         ]),
         ground(), zonas, inicio, niveles,
         obj(UI, [{"type": "Canvas"}, navigation()], [

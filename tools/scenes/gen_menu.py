@@ -184,7 +184,7 @@ def challenge_panel(i, title, text, level, price):
                                {"type": "Compra", "Bloqueo": f"{p}/Candado", "BotonComprar": f"{p}/Comprar",
                                 "FalsoBotonJugar": f"{p}/Jugar", "precio": price, "TextoPrecio": f"{p}/Precio",
                                 "AvisoSinDinero": f"{UI}/AvisoSinDinero",
-                                "VentanaCargando": f"{UI}/VentanaCargando"}], [
+                                "VentanaCargando": f"{UI}/VentanaCargando", "nivel": level}], [
         label("Titulo", title, 0, 110, 560, 50, size=32, color=LIGHT),
         label("Texto", text, 0, 45, 560, 70, size=24, color=LIGHT),
         panel("Candado", -200, -40, 60, 60, "#6c757d", icon="lock", ray=False),

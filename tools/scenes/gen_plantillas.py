@@ -65,7 +65,23 @@ def cabina(c, pintura):
     return obj("Cabina", children=[
         box("Cuerpo", [0, y, zc], [2.5, alto, largo], pintura, tag="Cuerpo", material=PAINT),
         visual("Volante", [-0.6, y + 0.15, z1 - 0.35], [0.45, 0.05, 0.45], "#222222", shape="Cylinder"),
-    ] + rig_look.cab(y, alto, z0, z1))
+    ] + rig_look.cab(y, alto, z0, z1) + rig_look.cab_shape(y, alto, z0, z1, pintura, sleeper=c["enganche"] != LANZA))
+
+
+def puntos_de_vista(c):
+    """The cab view's eye, just ahead of the windscreen on the driver's (left) side, over the wheel,
+    and the two wing mirrors' heads, each looking back along its flank and a little out from it."""
+    _, z1 = c["cabina"]
+    alto = 2.4 if c["enganche"] != LANZA else 2.2
+    cristal = 1.25 + alto - 0.55  # the windscreen's middle height, as rig_look.cab draws it
+    return [
+        obj("OjoCabina", tag="OjoCabina", position=[-0.6, round(cristal + 0.1, 3), round(z1 + 0.12, 3)],
+            rotation=[6, 0, 0]),
+        obj("VistaEspejoI", tag="EspejoI", position=[-1.62, round(cristal + 0.05, 3), round(z1 - 0.2, 3)],
+            rotation=[5, 184, 0]),
+        obj("VistaEspejoD", tag="EspejoD", position=[1.62, round(cristal + 0.05, 3), round(z1 - 0.2, 3)],
+            rotation=[5, 176, 0]),
+    ]
 
 
 def camion(c):
@@ -102,10 +118,12 @@ def camion(c):
                                       "size": [1.0, 0.8, 1.4]}, {"type": "Enganche"}],
                           position=[0, 0.9, c["engancheZ"]]))
     partes += rig_look.mudguards(c["ejes"][1:], r, VIA) + rig_look.contact_shadows(c["ejes"], VIA, r)
+    partes += rig_look.wheel_arches(c["ejes"][0], r) + rig_look.chassis_kit(c["ejes"][0] - 0.6, max(c["ejes"][1:]) + 0.6, ALTO_CHASIS)
     partes += [
         box("Frontal", [0, 1.6, frente + 0.15], [2.0, 0.8, 0.2], "#2b2d42", tag="Frontal"),
         obj("CentroDeMasa", position=[0, 1.0, sum(c["ejes"]) / len(c["ejes"]) + 0.4]),
         obj("PivotCamara", tag="PivotCamara", position=rig_look.pivot(frente, cola)),
+    ] + puntos_de_vista(c) + [
         obj("SonidoMotor", [{"type": "AudioSource", "clip": "motor", "loop": True}]),
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
     ]
@@ -155,13 +173,13 @@ def remolque(t):
             box("Lanza", [0, 0.9, 4.5], [0.25, 0.2, 2.0], "#3a3a3a", tag="Remolque"),
             box("Enganche", [0, 0.9, ojo], [0.3, 0.3, 0.3], "#e9c46a", tag="enganche"),
             legs(z=3.0, reach=0.85, half_width=0.6),  # up to the underside of the chassis
-        ]
+        ] + rig_look.drawbar(3.4, ojo, 0.9)
         anchor = [0, 0.9, ojo]
     else:
         partes += [
             box("Enganche", [0, 1.3, ojo], [0.3, 0.3, 0.3], "#6c757d", tag="enganche"),
             legs(z=ojo - 1.5, reach=piso + 0.1, half_width=0.9),  # up to the floor of the box
-        ]
+        ] + rig_look.semi_front(ojo, piso, frente) + rig_look.side_guards(ojo - 2.5, t["ejes"][0] + 0.8, piso - 0.3)
         anchor = [0, 1.3, ojo]
     numero = t["plantilla"].split("remolque")[-1]
     return obj(f"Remolque{numero}", [

@@ -116,7 +116,6 @@ def box_details(z0, z1, y_bottom, alto, band="#e63946", material=PAINT):
     zc, largo = (z0 + z1) / 2, z1 - z0
     parts = [
         part("Franja", [0, y_bottom + 0.35, zc], [2.57, 0.3, largo + 0.02], band, material=material),
-        part("Techo", [0, y_bottom + alto + 0.02, zc], [2.5, 0.04, largo - 0.1], "#dee2e6"),
         part("PuertaJunta", [0, y_bottom + alto / 2, z0 - 0.015], [0.04, alto - 0.2, 0.03], "#6c757d"),
         part("ManillaI", [-0.25, y_bottom + alto * 0.45, z0 - 0.03], [0.06, alto * 0.6, 0.04], CHROME),
         part("ManillaD", [0.25, y_bottom + alto * 0.45, z0 - 0.03], [0.06, alto * 0.6, 0.04], CHROME),
@@ -146,3 +145,89 @@ def contact_shadows(axles, half_track, radius=0.5):
             parts.append(part(f"Contacto{side}{i}", [s * half_track, 0.05, z], [0.75, 0.01, 1.3 * radius],
                               "#00000059"))
     return parts
+
+
+def cab_shape(y, alto, z0, z1, pintura, sleeper=False):
+    """The cab's shape over its box: bevelled front corners and roof edge (dark-painted chamfer
+    strips, wide enough to stay whole at a distance), a roof cap, a sleeper's air deflector, and
+    wheel arches over the steered axle."""
+    top, floor = y + alto / 2, y - alto / 2
+    parts = [
+        # The roof's front edge and the two front corners, turned 45 degrees: a bevel.
+        part("BiselTecho", [0, top - 0.06, z1 - 0.06], [2.42, 0.26, 0.26], pintura, rot=[45, 0, 0], material=PAINT),
+        part("BiselI", [-1.19, y + 0.1, z1 - 0.06], [0.26, alto - 0.4, 0.26], pintura, rot=[0, 45, 0], material=PAINT),
+        part("BiselD", [1.19, y + 0.1, z1 - 0.06], [0.26, alto - 0.4, 0.26], pintura, rot=[0, 45, 0], material=PAINT),
+        part("Tapa", [0, top + 0.05, (z0 + z1) / 2 - 0.1], [2.3, 0.1, z1 - z0 - 0.5], pintura, material=PAINT),
+        # Door lines and handles.
+        part("PuertaI", [-1.255, y - 0.1, z1 - 1.25], [0.02, alto - 0.5, 0.04], DARK),
+        part("PuertaD", [1.255, y - 0.1, z1 - 1.25], [0.02, alto - 0.5, 0.04], DARK),
+        part("ManijaI", [-1.27, y + 0.05, z1 - 1.1], [0.04, 0.06, 0.22], CHROME),
+        part("ManijaD", [1.27, y + 0.05, z1 - 1.1], [0.04, 0.06, 0.22], CHROME),
+    ]
+    if sleeper:
+        parts.append(part("Deflector", [0, top + 0.45, z0 + 0.9], [2.3, 0.7, 1.4], pintura, shape="Ramp",
+                          rot=[0, 180, 0], material=PAINT, shadows=True))
+    return parts
+
+
+def wheel_arches(z, radius, half_w=1.27):
+    """A dark arch over a wheel on each side: a crown and two haunches, set out from the body."""
+    parts = []
+    for side, s in (("I", -1), ("D", 1)):
+        x = s * half_w
+        parts += [
+            part(f"Arco{side}", [x, 2 * radius + 0.18, z], [0.08, 0.1, 1.5 * radius], DARK),
+            part(f"ArcoDelante{side}", [x, 1.5 * radius + 0.15, z + 0.85 * radius], [0.08, 0.1, 0.7 * radius], DARK,
+                 rot=[-50, 0, 0]),
+            part(f"ArcoDetras{side}", [x, 1.5 * radius + 0.15, z - 0.85 * radius], [0.08, 0.1, 0.7 * radius], DARK,
+                 rot=[50, 0, 0]),
+        ]
+    return parts
+
+
+def chassis_kit(z_front, z_back, y):
+    """Between the axles: a fuel tank on the left, the battery box and air tanks on the right, and
+    side guards below the frame."""
+    zc, largo = (z_front + z_back) / 2, max(0.8, z_front - z_back - 0.4)
+    tank = min(1.6, largo)
+    return [
+        part("Deposito", [-0.95, y - 0.2, zc], [0.55, tank, 0.55], CHROME, shape="Cylinder", rot=[90, 0, 0],
+             shadows=True),
+        part("Baterias", [0.95, y - 0.15, zc + 0.3], [0.45, 0.5, 0.7], DARK, shadows=True),
+        part("Calderin", [0.9, y - 0.35, zc - 0.6], [0.3, 0.9, 0.3], "#adb5bd", shape="Cylinder", rot=[90, 0, 0]),
+    ]
+
+
+def drawbar(frente, ojo, y, half=0.6):
+    """The drawbar: an A-frame from the chassis front to the eye, and the turntable ring under the
+    front of the body."""
+    import math
+    largo = frente - 0.6
+    parts = []
+    for side, s in (("I", -1), ("D", 1)):
+        dx, dz = half - 0.12, ojo - largo
+        l = math.hypot(dx, dz)
+        ang = math.degrees(math.atan2(dx, dz)) * s
+        parts.append(part(f"Barra{side}", [s * (half / 2), y, (largo + ojo) / 2], [0.12, 0.12, l], "#3a3a3a",
+                          rot=[0, -ang, 0], shadows=True))
+    parts += [
+        part("Ojo", [0, y, ojo], [0.3, 0.08, 0.3], CHROME, shape="Cylinder"),
+        part("Corona", [0, y + 0.16, 2.6], [1.6, 0.12, 1.6], "#495057", shape="Cylinder", shadows=True),
+    ]
+    return parts
+
+
+def semi_front(ojo, piso, frente):
+    """Under a semi-trailer's nose: the kingpin and its plate, the air and light couplings on the
+    front wall, and side guards along the frame."""
+    return [
+        part("PlacaPivote", [0, piso + 0.08, ojo], [1.4, 0.06, 1.4], "#495057"),
+        part("Pivote", [0, piso - 0.05, ojo], [0.12, 0.2, 0.12], CHROME, shape="Cylinder"),
+        part("Conexiones", [0, piso + 0.9, frente + 0.03], [0.5, 0.18, 0.06], "#e63946"),
+    ]
+
+
+def side_guards(z0, z1, y):
+    zc, largo = (z0 + z1) / 2, z1 - z0
+    return [part(f"Proteccion{side}", [s * 1.2, y, zc], [0.04, 0.16, largo], "#adb5bd") for side, s in
+            (("I", -1), ("D", 1))]

@@ -78,6 +78,9 @@ WORDS = {
     "Seguir": ("Resume", "Continuar", "Reprendre"),
     "¡Aparcado!": ("Parked!", "Estacionado!", "Garé !"),
     "Tiempo agotado": ("Time's up", "Tempo esgotado", "Temps écoulé"),
+    "Repetición detenida": ("Replay stopped", "Replay interrompido", "Replay interrompu"),
+    "Se salió del recorrido grabado": ("It left the recorded path", "Saiu do percurso gravado",
+                                       "Il a quitté le parcours enregistré"),
     "Tiempo": ("Time", "Tempo", "Temps"),
     "Mejor": ("Best", "Melhor", "Meilleur"),
     "Arranca el motor, usa los pedales y el volante, y aparca en la zona marcada.": (

@@ -8,6 +8,7 @@ TRIGGER = 4  # collision layer of trigger volumes
 MARKER = "#e9c46a"  # the approaching colour, so the slab never changes shade on first contact
 PAINT, FRONT_PAINT, ARROW = "#f8f9fa", "#ffd60a", "#f8f9fa"
 SIGN = "#1d3557"
+BEACON = "#ffd60a8c"  # the front line's yellow, see-through
 
 
 def flat(name, pos, size, colour, rot=0.0):
@@ -71,6 +72,19 @@ def arrow(length):
     ]
 
 
+def beacon():
+    """What marks the bay from afar: a tall see-through column of light rising over the props, and
+    two crossed arrows floating over the bay, pointing down at it, so it reads from any side."""
+    glow = lambda name, shape, pos, size, rot=None: obj(name, [
+        {"type": "MeshRenderer", "shape": shape, "size": size, "color": BEACON, "castShadows": False,
+         "emission": 1}], position=pos, **({"rotation": rot} if rot else {}))
+    return obj("Baliza", position=[0, 0, 0], children=[
+        glow("Columna", "Cylinder", [0, 16, 0], [0.9, 32, 0.9]),
+        glow("Flecha", "Arrow", [0, 10, 0], [3.2, 0.05, 3.6], [90, 0, 0]),
+        glow("FlechaCruzada", "Arrow", [0, 10, 0], [3.2, 0.05, 3.6], [90, 90, 0]),
+    ])
+
+
 def zona(name, length, width, corner_x, corner_z, corner_half=(0.2, 0.4), end_depth=1.6):
     hx, hz = corner_half
     half_l = length / 2
@@ -79,7 +93,7 @@ def zona(name, length, width, corner_x, corner_z, corner_half=(0.2, 0.4), end_de
     children = [
         obj("Marca", [{"type": "MeshRenderer", "shape": "Box", "size": [width, 0.02, length], "color": MARKER,
                        "castShadows": False}], tag="MarcaZonaParqueo", position=[0, 0.012, 0]),
-    ] + arrow(length) + bay_lines(length, width) + sign(6.0)
+    ] + arrow(length) + bay_lines(length, width) + sign(6.0) + [beacon()]
     for n, x, z in corners:
         children.append(box_trigger(f"Punto{n}", {"type": "PuntoParqueo", "puntoParqueo": n}, x, z, 2 * hx, 2 * hz))
     children.append(box_trigger("Frontal", {"type": "DireccionParqueo", "_Direccion": "Frontal"},

@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "common/option_values.h"
+#include "engine/render/quality.h"
 
 const char* const kLaunchUsage =
     "usage: rigpark [options]\n"
@@ -76,8 +79,8 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o, 
         } else if (a == "--quality") {
             long q = 0;
             if (!value(v)) return false;
-            if (!toLong(v, q) || q < 0 || q > 9) {
-                error = "--quality needs a level number, not \"" + v + "\"";
+            if (!toLong(v, q) || q < 0 || q >= kQualityLevelCount) {
+                error = "--quality needs a level from 0 to " + std::to_string(kQualityLevelCount - 1) + ", not \"" + v + "\"";
                 return false;
             }
             o.quality = int(q);
@@ -93,6 +96,11 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o, 
             }
         } else if (a == "--script") {
             if (!value(o.script)) return false;
+            // A directory opens as a stream that reads nothing: a run of no lines that looks like success.
+            if (std::error_code ec; std::filesystem::is_directory(o.script, ec)) {
+                error = "--script needs a file of JSON lines or -, and " + o.script + " is a directory";
+                return false;
+            }
         } else if (a == "--replay") {
             long n = -1;
             if (!value(v)) return false;

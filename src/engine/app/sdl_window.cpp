@@ -1,6 +1,6 @@
 #include "engine/app/sdl_window.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <cstring>
 

@@ -1,5 +1,6 @@
 #include "engine/app/window_platform.h"
 
+#include <SDL2/SDL.h>
 #include <stb_image_write.h>
 
 #include <cerrno>
@@ -27,8 +28,15 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const WindowOptions& o,
     p->renderer_.setQuality(o.quality);
     p->app_ = std::make_unique<SdlApplication>(*p->window_, p->renderer_, p->log_);
 
-    if (o.memoryPrefs) p->prefs_ = SqliteStore::openInMemory(p->log_);
-    else p->prefs_ = SqliteStore::open(o.prefsPath.empty() ? SqliteStore::defaultPath() : o.prefsPath, p->log_);
+    std::unique_ptr<SqliteStore> store =
+        o.memoryPrefs ? SqliteStore::openInMemory(p->log_)
+                      : SqliteStore::open(o.prefsPath.empty() ? SqliteStore::defaultPath() : o.prefsPath, p->log_);
+    // The log says why; the player, who may not see it, is told once, where a window shows it.
+    if (!o.memoryPrefs && store && !store->persistent()) {
+        std::fprintf(stderr, "rigpark: progress cannot be saved this session\n");
+        SDL_SetWindowTitle(p->window_->handle(), (o.window.title + " - progress cannot be saved").c_str());
+    }
+    p->prefs_ = std::move(store);
     p->random_.reseed(o.seed);
     p->physics_ = physics ? std::move(physics) : std::make_unique<FakePhysics>();
 
@@ -87,22 +95,6 @@ void WindowPlatform::draw(float alpha) {
 void WindowPlatform::frame(float realDelta) {
     engine_->frame(realDelta);
     window_->swap();
-}
-
-void WindowPlatform::run(long maxFrames) {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
-    float delta = 1.0f / 60;
-    for (long n = 0; (maxFrames < 0 || n < maxFrames) && !window_->quitRequested(); ++n) {
-        frame(delta);
-        Uint64 now = SDL_GetPerformanceCounter();
-        // Real frame times, but a hitch (a breakpoint, a dragged window) counts as a quarter second.
-        delta = float(double(now - last) / freq);
-        if (delta > 0.25f) delta = 0.25f;
-        last = now;
-        // Unfocused and not drawing anything new: no need to spin a core.
-        if (!window_->focused()) SDL_Delay(50);
-    }
 }
 
 namespace {

@@ -99,8 +99,6 @@ const AudioClip* OpenAlAudio::clip(std::string_view name) const {
     return it == clips_.end() ? nullptr : &it->second;
 }
 
-std::string OpenAlAudio::builtSoundsDir() { return RIGPARK_SOUNDS_DIR; }
-
 void OpenAlAudio::registerComponents(Registry& r) { r.addAs<AudioSource, OpenAlAudioSource>(); }
 
 bool OpenAlAudio::loadClipTable(const std::string& path, std::string& error) {

@@ -91,6 +91,7 @@ void Engine::frame(float realDelta) {
     router_.forgetDestroyed();
     if (scene_) scene_->flushDestroys();
     input_.endFrame();  // "went down" lasts exactly one frame
+    time_.endFrame();
     if (!requestedScene_.empty()) {
         std::string name = std::move(requestedScene_);
         requestedScene_.clear();

@@ -25,7 +25,9 @@ public:
             if (n < max) out[n++] = c;
         return n;
     }
+    bool isSleeping() const override { return sleeping; }
     std::vector<ContactHit> contactos;
+    bool sleeping = false;  // what a test says
     Vec3 angular;
     Vec3 forceThisStep;  // sum of forces since the last simulated step
     Vec3 lastStepForce;  // what the last step applied

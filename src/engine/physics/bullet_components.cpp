@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/interp.h"
+#include "common/float_text.h"
 #include "common/rotation.h"
 #include "engine/physics/bullet_backend.h"
 #include "platform/log.h"
@@ -27,7 +28,7 @@ constexpr int kMaxGridCells = 1000;
 
 std::string shortText(float f) {
     char buf[32];
-    return {buf, std::to_chars(buf, buf + sizeof buf, f).ptr};
+    return {buf, shortestFloatText(buf, buf + sizeof buf, f)};
 }
 
 physics::JointMotion toCore(JointMotion m) {
@@ -237,6 +238,7 @@ Vec3 BulletRigidBody::velocity() const { return core_ ? core_->velocity() : Vec3
 void BulletRigidBody::setVelocity(Vec3 v) {
     if (core_) core_->setVelocity(v);
 }
+bool BulletRigidBody::isSleeping() const { return live() && core_->isSleeping(); }
 int BulletRigidBody::contacts(ContactHit* out, int max) const {
     if (!core_ || max <= 0) return 0;
     constexpr int kMax = 32;
@@ -371,6 +373,7 @@ void BulletRigidBody::takeObjectPose() {
     Quat q = o.rotation();
     if (p == syncedPosition_ && q == syncedRotation_) return;
     core_->setPose(p, q);
+    syncedAtRest_ = false;
     syncedPosition_ = p;
     syncedRotation_ = q;
     // A teleport is not motion to draw; a kinematic body's move is.
@@ -389,6 +392,9 @@ void BulletRigidBody::beforeStep() {
 
 void BulletRigidBody::afterStep() {
     if (!live()) return;
+    // At rest since the last full sync: the object, the core and both remembered poses agree.
+    const bool asleep = core_->isSleeping();
+    if (asleep && syncedAtRest_) return;
     previousPosition_ = currentPosition_;
     previousRotation_ = currentRotation_;
     currentPosition_ = core_->position();
@@ -397,6 +403,7 @@ void BulletRigidBody::afterStep() {
         gameObject().setPose(currentPosition_, currentRotation_);
         rememberObjectPose();
     }
+    syncedAtRest_ = asleep && previousPosition_ == currentPosition_ && previousRotation_ == currentRotation_;
 }
 
 bool BulletRigidBody::interpolated(float alpha, Vec3& position, Quat& rotation) const {

@@ -104,6 +104,7 @@ public:
     void setCenterOfMass(Vec3 bodySpace) override;
     void addForce(Vec3 force) override;
     int contacts(ContactHit* out, int max) const override;
+    bool isSleeping() const override;
 
     void awake() override { build(); }
     void onActivated() override;
@@ -136,6 +137,7 @@ private:
 
     BulletPhysics* physics_;
     physics::Body* core_ = nullptr;
+    bool syncedAtRest_ = false;  // asleep, and its object already holds the pose it sleeps in
     std::vector<BulletColliderPart*> colliders_;  // by child index; null once destroyed
     std::vector<BulletWheel*> wheels_;
     std::vector<BulletColliderPart*> triggers_;   // trigger volumes riding on this body

@@ -601,6 +601,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 Body* PhysicsWorld::createBody(BodyDesc desc) {
     bodies_.push_back(std::unique_ptr<Body>(new Body(*this, std::move(desc))));
+    bodies_.back()->slot_ = bodies_.size() - 1;
     return bodies_.back().get();
 }
 
@@ -625,8 +626,16 @@ void PhysicsWorld::destroyBody(Body* body) {
             if (in.body == body) in.body = nullptr;
     }
     forgetBody(body);
-    auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b.get() == body; });
-    if (it != bodies_.end()) bodies_.erase(it);
+    if (body->slot_ >= bodies_.size() || bodies_[body->slot_].get() != body) return;
+    bodies_[body->slot_].reset();
+    if (++emptySlots_ * 2 > bodies_.size()) compactBodies();
+}
+
+void PhysicsWorld::compactBodies() const {
+    if (emptySlots_ == 0) return;
+    std::erase(bodies_, nullptr);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = i;
+    emptySlots_ = 0;
 }
 
 void PhysicsWorld::forgetBody(Body* body) {
@@ -736,7 +745,7 @@ void PhysicsWorld::substep(float h) {
         if (b.wheels_.empty()) continue;
         if (!b.isStatic_ && !b.rb_->isActive()) {
             bool commanded = false;
-            for (Wheel* w : b.wheels_) commanded = commanded || w->motorTorque_ != 0;
+            for (Wheel* w : b.wheels_) commanded = commanded || w->driveCanTurn();
             if (!commanded) continue;
             b.rb_->activate(true);
         }
@@ -893,6 +902,7 @@ std::uint64_t PhysicsWorld::stateHash() const {
     std::uint64_t h = 1469598103934665603ull;
     hashBytes(h, &steps_, sizeof steps_);
     for (const auto& b : bodies_) {
+        if (!b) continue;
         const btTransform& t = b->rb_->getWorldTransform();
         for (int r = 0; r < 3; ++r) hashVector(h, t.getBasis()[r]);
         hashVector(h, t.getOrigin());

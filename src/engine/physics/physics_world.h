@@ -207,6 +207,7 @@ private:
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> rb_;
     std::uint64_t order_;  // creation order, which is the order of the world's body list
+    mutable std::size_t slot_ = 0;  // index in the world's body list
     static bool createdBefore(const Body* a, const Body* b) { return a->order_ < b->order_; }
     Vec3 pendingForce_;
     Vec3 pendingTorque_;
@@ -345,7 +346,11 @@ public:
     // impulse over its substeps, up to `max`; how many.
     int contacts(const Body& body, ContactHit* out, int max) const;
 
-    const std::vector<std::unique_ptr<Body>>& bodies() const { return bodies_; }
+    // Every live body, by creation order.
+    const std::vector<std::unique_ptr<Body>>& bodies() const {
+        compactBodies();
+        return bodies_;
+    }
     // Hash of every body's pose and velocity and every wheel's state, for determinism checks.
     std::uint64_t stateHash() const;
 
@@ -382,7 +387,11 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
-    std::vector<std::unique_ptr<Body>> bodies_;
+    // By creation order. A destroyed body leaves an empty slot, so removing one costs the same
+    // whatever the count; the slots close up once they are half the list (or when it is read).
+    mutable std::vector<std::unique_ptr<Body>> bodies_;
+    mutable std::size_t emptySlots_ = 0;
+    void compactBodies() const;
     // Substeps only visit bodies with wheels or with forces to apply, in body-list order so forces
     // add up in the same order as a walk over every body would: most bodies are static.
     std::vector<Body*> wheeled_;  // bodies with at least one wheel, by creation order

@@ -205,6 +205,11 @@ void Wheel::cast() {
     groundFriction_ = (ground.body && ground.colliderIndex >= 0) ? ground.body->collider(ground.colliderIndex).friction : 1.0f;
 }
 
+bool Wheel::driveCanTurn() const {
+    const float resistance = grounded_ ? settings_.rollingResistance * hit_.force * settings_.radius : 0.0f;
+    return std::fabs(motorTorque_) > resistance;
+}
+
 void Wheel::spinFree(float h) {
     float i = inertia();
     omega_ += motorTorque_ / i * h;

@@ -103,6 +103,10 @@ private:
     void cast();
     void applyForces(float h, int groundedOnBody);
     void spinFree(float h);
+    // Whether the motor torque can set the wheel turning where it stands: more than its rolling
+    // resistance under the last load (any torque, in the air). A smaller one leaves a sleeping body
+    // asleep, and acts as before once something else wakes it.
+    bool driveCanTurn() const;
     float inertia() const;
 
     PhysicsWorld* world_;

@@ -26,7 +26,7 @@ GLuint compile(GLenum kind, const char* defines, const char* body, std::string& 
 }  // namespace
 
 const char* glslHeader() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n"
+    return glIsDesktop() ? "#version 330 core\n"
                                  : "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
 }
 

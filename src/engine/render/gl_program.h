@@ -1,7 +1,7 @@
 #pragma once
 // Shader programs. Sources are written in the subset GLSL 3.30 shares with GLSL ES 3.00; the
 // header line is chosen for the context, so the same text runs on desktop GL and on GLES phones.
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <string>
 

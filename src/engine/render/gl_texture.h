@@ -1,7 +1,7 @@
 #pragma once
 // One place for how the renderers make a 2D texture: allocated (and filled, when `pixels` is given),
 // sampled with `filter`, clamped at its edges. It is left bound for further parameters.
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 inline GLuint newTexture2D(GLint internalFormat, int width, int height, GLenum format, GLenum type,
                            const void* pixels, GLint filter) {

@@ -160,6 +160,16 @@ void SceneRenderer::viewSize(bool software, int samples, int width, int height, 
     outH = std::max(1, int(std::lround(height * scale)));
 }
 
+// A multisampled target resolves into the window only when their formats match, and a browser's
+// canvas without alpha is RGB8 (the scene would draw black). The desktop's windows take RGBA8.
+GLenum SceneRenderer::windowColorFormat() {
+    if (glIsDesktop()) return GL_RGBA8;
+    GLint alpha = 8;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    return alpha == 0 ? GL_RGB8 : GL_RGBA8;
+}
+
 void SceneRenderer::ensureTargets(int w, int h, int samples, bool windowSized) {
     if (samples == 0 && windowSized) {
         if (targetFbo_) releaseTargets();
@@ -172,7 +182,7 @@ void SceneRenderer::ensureTargets(int w, int h, int samples, bool windowSized) {
     } else {
         glGenRenderbuffers(1, &targetColor_);
         glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, windowSized ? windowColorFormat() : GL_RGBA8, w, h);
     }
     glGenRenderbuffers(1, &targetDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
@@ -417,6 +427,8 @@ bool SceneRenderer::placeCamera(CameraItem& item, int width, int height) {
     float nearZ = std::max(cam.nearClip, 0.01f), farZ = std::max(cam.farClip, nearZ + 0.01f);
     Mat4 proj = cam.orthographic ? orthographic(cam.orthographicSize, cam.aspect, nearZ, farZ)
                                  : perspective(cam.fieldOfView, cam.aspect, nearZ, farZ);
+    if (cam.mirrored)
+        for (int c = 0; c < 4; ++c) proj.at(0, c) = -proj.at(0, c);  // clip x turned round
     item.viewProj = proj * viewFromPose(item.pose.position, item.pose.rotation);
     return true;
 }
@@ -442,8 +454,8 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    // Our meshes wind clockwise as seen: the world is left-handed.
-    glFrontFace(GL_CW);
+    // Our meshes wind clockwise as seen: the world is left-handed. A mirror's flip turns that round.
+    glFrontFace(cam.mirrored ? GL_CCW : GL_CW);
     meshProgramsReady_ = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -460,7 +472,7 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);  // the full-screen triangle winds the other way
         skyProgram_.use();
-        Vec3 r = item.pose.rotation * Vec3{1, 0, 0}, u = item.pose.rotation * Vec3{0, 1, 0},
+        Vec3 r = item.pose.rotation * Vec3{cam.mirrored ? -1.0f : 1.0f, 0, 0}, u = item.pose.rotation * Vec3{0, 1, 0},
              f = item.pose.rotation * Vec3{0, 0, 1};
         float tanY = std::tan(cam.fieldOfView * 3.14159265f / 360.0f);
         setVec3(skyProgram_.uniform("uRight"), r);

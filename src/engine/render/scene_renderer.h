@@ -11,7 +11,7 @@
 //
 // Needs a current GL 3.3 core (or GLES 3.0) context from init() to destruction. Steady frames
 // allocate nothing: the per-frame lists keep their capacity.
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <array>
 #include <map>
@@ -128,6 +128,7 @@ private:
     const GlProgram& meshProgramFor(const Range& r, const CameraItem& c);
     void drawRange(const Range& r, int shape, bool shadowPass);
     // `windowSized`: the views are as large as the window, so without multisampling they need no target.
+    static GLenum windowColorFormat();
     void ensureTargets(int width, int height, int samples, bool windowSized);
     void releaseTargets();
     void releaseShadowMap();

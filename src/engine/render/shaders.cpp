@@ -99,18 +99,44 @@ float valueNoise(vec2 p) {
     return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + 1.0), f.x), f.y);
 }
 
+// Marks laid on any paved surface, each cheap: oil stains dropped where trucks stand, tyre tracks
+// worn along the lanes, repair patches with a dark seam. Cells of a few metres each pick one from
+// their hash, so nothing repeats within view.
+float wearMarks(vec2 p) {
+    vec2 cell = floor(p / 7.0);
+    float h = hash(cell + 17.0);
+    vec2 f = fract(p / 7.0);
+    float m = 1.0;
+    if (h < 0.22) {  // an oil stain: a soft dark blot
+        vec2 c = vec2(0.3, 0.3) + 0.4 * vec2(hash(cell + 3.1), hash(cell + 5.7));
+        float d = length((f - c) * vec2(7.0, 5.0));
+        m = 1.0 - 0.28 * (1.0 - smoothstep(0.35, 1.1, d));
+    } else if (h < 0.3) {  // a repair patch of its own size, lighter or darker than its surround, seamed
+        vec2 a = abs(f - 0.5) * vec2(1.0, 0.6 + 0.8 * hash(cell + 4.2));
+        float r = 0.18 + 0.2 * hash(cell + 7.7), e = max(a.x, a.y);
+        float inside = step(e, r);
+        float seam = step(abs(e - r), 0.01);
+        m = mix(1.0, 0.9 + 0.14 * hash(cell + 9.3), inside) * (1.0 - 0.16 * seam);
+    }
+    // Tyre tracks: pairs of worn bands along z, 1.9 m apart, fading in and out along their run.
+    float lane = fract(p.x / 13.0) * 13.0;
+    float track = step(abs(lane - 5.6), 0.28) + step(abs(lane - 7.5), 0.28);
+    return m * (1.0 - 0.1 * track * valueNoise(vec2(floor(p.x / 13.0), p.y * 0.08)));
+}
+
 // Brightness of a patterned surface at a world point: grain, wear and joints, all tiling.
 float surface(float kind, vec2 p) {
-    if (kind < 1.5) {  // asphalt: coarse grain over broad, worn patches
-        float grain = hash(floor(p * 5.0));
-        float wear = valueNoise(p * 0.35);
-        return 0.93 + 0.05 * grain + 0.07 * wear;
+    if (kind < 1.5) {  // asphalt: coarse grain over broad worn patches, then the marks
+        float grain = hash(floor(p * 6.0));
+        float wear = valueNoise(p * 0.3);
+        return (0.84 + 0.1 * grain + 0.14 * wear) * wearMarks(p);
     }
-    if (kind < 2.5) {  // concrete: 5 m slabs with dark joints, slab-to-slab shading, a little grain
+    if (kind < 2.5) {  // concrete: 5 m slabs with dark joints, slab-to-slab shading, grain, marks
         vec2 slab = floor(p / 5.0);
         vec2 f = abs(fract(p / 5.0) - 0.5);
-        float joint = step(0.49, max(f.x, f.y));
-        return (0.95 + 0.04 * hash(slab) + 0.03 * hash(floor(p * 4.0))) * (1.0 - 0.18 * joint);
+        float joint = step(0.488, max(f.x, f.y));
+        float shade = 0.9 + 0.1 * hash(slab) + 0.06 * hash(floor(p * 6.0));
+        return shade * (1.0 - 0.3 * joint) * wearMarks(p);
     }
     // water: long soft swells and a finer chop
     float swell = sin(p.x * 0.35 + p.y * 0.12) * 0.5 + 0.5;

@@ -36,8 +36,9 @@ std::size_t StreamBuffer::write(const void* data, std::size_t bytes, std::size_t
         allocate(capacity_);
         at = 0;
     }
-    void* p = glMapBufferRange(target_, GLintptr(at), GLsizeiptr(bytes),
-                               GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    void* p = kGlMapsBuffers ? glMapBufferRange(target_, GLintptr(at), GLsizeiptr(bytes),
+                                                GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT)
+                             : nullptr;
     if (p) {
         std::memcpy(p, data, bytes);
         glUnmapBuffer(target_);

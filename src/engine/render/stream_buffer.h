@@ -3,7 +3,7 @@
 // more than ever before) and written as a ring of unsynchronised mapped ranges: each frame's data
 // lands after the last frame's, which the GPU may still be reading, and the storage is orphaned
 // only when the ring wraps, every few frames, instead of being reallocated each frame.
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <cstddef>
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/rotation.h"
+#include "common/float_text.h"
 #include "platform/audio.h"
 #include "platform/scene.h"
 
@@ -212,8 +213,7 @@ bool fromJson(const ValueType& t, void* addr, const json& v, RefSink& refs, cons
 double shortFloat(float f) {
     if (!std::isfinite(f)) return 0;
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+    return std::strtod(std::string(buf, shortestFloatText(buf, buf + sizeof buf, f)).c_str(), nullptr);
 }
 
 json toJson(const ValueType& t, const void* addr) {

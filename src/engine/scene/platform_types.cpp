@@ -54,6 +54,7 @@ void Camera::describe(TypeBuilder<Camera>& t) {
         .field<&Camera::depth>("depth")
         .field<&Camera::clearColor>("clearColor")
         .field<&Camera::clearDepthOnly>("clearDepthOnly")
+        .field<&Camera::mirrored>("mirrored")
         .field<&Camera::layerMask>("layerMask")
         .field<&Camera::fogDensity>("fogDensity")
         .field<&Camera::aspect>("aspect");

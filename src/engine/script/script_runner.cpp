@@ -1,8 +1,10 @@
 #include "engine/script/script_runner.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -140,7 +142,16 @@ bool ScriptRunner::bad(const std::string& msg) {
     return false;
 }
 
-void ScriptRunner::print(const json& v) { printText(v.dump()); }
+namespace {
+// Texts from the game (log lines with a file's path, a key cut mid-character, a replay's build id) may
+// hold bytes that are not UTF-8; every answer must still be JSON, so they print as U+FFFD.
+template <class Json>
+std::string answer(const Json& v) {
+    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+}  // namespace
+
+void ScriptRunner::print(const json& v) { printText(answer(v)); }
 
 void ScriptRunner::printText(const std::string& value) {
     out_ << "{\"line\":" << line_ << ",\"value\":" << value << "}\n" << std::flush;
@@ -319,7 +330,13 @@ bool ScriptRunner::doRelease(const json& j) {
 bool ScriptRunner::doPointer(const json& j) {
     const json& v = j["pointer"];
     if (!v.is_string()) return bad("\"pointer\" must be \"down\", \"drag\" or \"up\"");
-    if (!j.contains("id") || !j["id"].is_number_integer() || !PointerFeed::validId(j["id"].get<int>()))
+    // Read at full width first: 2^32 would wrap to touch 0 as an int.
+    const json& idValue = j.contains("id") ? j["id"] : json();
+    constexpr std::int64_t kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+    const bool idFits = idValue.is_number_integer() &&
+                        (idValue.is_number_unsigned() ? idValue.get<std::uint64_t>() <= std::uint64_t(kHigh)
+                                                      : idValue.get<std::int64_t>() >= kLow && idValue.get<std::int64_t>() <= kHigh);
+    if (!idFits || !PointerFeed::validId(idValue.get<int>()))
         return bad("\"id\" must be a whole number: a touch 0 to 9, or a mouse button -1 left, -2 right, -3 middle");
     if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
         return bad("\"x\" and \"y\" must be numbers");
@@ -411,10 +428,9 @@ bool ScriptRunner::doPose(const json& j) {
     auto f = fieldops::shortFloat;
     using ojson = nlohmann::ordered_json;
     // Keys in the order the protocol documents them.
-    printText(ojson{{"position", ojson::array({f(p.x), f(p.y), f(p.z)})},
-                    {"rotation", ojson::array({f(q.x), f(q.y), f(q.z), f(q.w)})},
-                    {"angles", ojson::array({f(a.x), f(a.y), f(a.z)})}}
-                  .dump());
+    printText(answer(ojson{{"position", ojson::array({f(p.x), f(p.y), f(p.z)})},
+                           {"rotation", ojson::array({f(q.x), f(q.y), f(q.z), f(q.w)})},
+                           {"angles", ojson::array({f(a.x), f(a.y), f(a.z)})}}));
     return true;
 }
 
@@ -446,7 +462,7 @@ bool ScriptRunner::doPrefs(const json& j) {
         if (i != 0 || r == 0) outv[name] = i;
         else outv[name] = fieldops::shortFloat(r);
     }
-    printText(outv.dump());
+    printText(answer(outv));
     return true;
 }
 
@@ -499,6 +515,8 @@ bool ScriptRunner::doSceneName(const json& j) {
 bool ScriptRunner::doScreenshot(const json& j) {
     const json& v = j["screenshot"];
     if (!v.is_string() || v.get<std::string>().empty()) return bad("\"screenshot\" must be a file name");
+    // A file name stops at a NUL: the picture would go to a shorter name than the line gives.
+    if (v.get<std::string>().find('\0') != std::string::npos) return bad("\"screenshot\" holds a NUL character");
     std::string error;
     if (!host_.screenshot(v.get<std::string>(), error)) return bad(error);
     return true;

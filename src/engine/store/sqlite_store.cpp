@@ -93,11 +93,89 @@ int queryRow(sqlite3* db, const char* sql, long long* number, std::string* text)
     return rc;
 }
 
+// The rows of a damaged file that still read. A scan stops at the first damaged page, so the table is
+// read from both ends: what lies before and after the damage is kept, only the damaged pages are lost.
+class Salvage {
+public:
+    explicit Salvage(sqlite3* db) {
+        scan(db, "SELECT key, kind, value FROM prefs ORDER BY key");
+        scan(db, "SELECT key, kind, value FROM prefs ORDER BY key DESC");
+    }
+    ~Salvage() {
+        for (Row& r : rows_) release(r);
+    }
+    Salvage(const Salvage&) = delete;
+    Salvage& operator=(const Salvage&) = delete;
+
+    std::size_t size() const { return rows_.size(); }
+
+    // Writes the rows into `db` in one transaction; false (and nothing written) on any failure.
+    bool copyTo(sqlite3* db) const {
+        if (rows_.empty()) return true;
+        sqlite3_stmt* insert = nullptr;
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, ?2, ?3)", -1,
+                                    &insert, nullptr);
+        for (std::size_t i = 0; rc == SQLITE_OK && i < rows_.size(); ++i) {
+            sqlite3_bind_value(insert, 1, rows_[i].key);
+            sqlite3_bind_value(insert, 2, rows_[i].kind);
+            sqlite3_bind_value(insert, 3, rows_[i].value);
+            rc = sqlite3_step(insert);
+            if (rc == SQLITE_DONE) rc = sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc == SQLITE_OK;
+    }
+
+private:
+    struct Row {
+        sqlite3_value* key;
+        sqlite3_value* kind;
+        sqlite3_value* value;
+    };
+
+    static void release(Row& r) {
+        sqlite3_value_free(r.key);
+        sqlite3_value_free(r.kind);
+        sqlite3_value_free(r.value);
+    }
+
+    void scan(sqlite3* db, const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+                std::string key(bytes ? bytes : "", std::size_t(sqlite3_column_bytes(stmt, 0)));
+                if (!seen_.insert(std::move(key)).second) break;  // the two scans met
+                Row r{sqlite3_value_dup(sqlite3_column_value(stmt, 0)), sqlite3_value_dup(sqlite3_column_value(stmt, 1)),
+                      sqlite3_value_dup(sqlite3_column_value(stmt, 2))};
+                if (!r.key || !r.kind || !r.value) {  // out of memory: keep what was copied so far
+                    release(r);
+                    break;
+                }
+                rows_.push_back(r);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+
+    std::vector<Row> rows_;
+    std::set<std::string> seen_;
+};
+
 struct Opened {
     sqlite3* db = nullptr;
     std::string reason;      // why db is null
     bool fileIsBad = false;  // moving the file aside is the cure
+    // A sound store that may not be written: read into memory, never moved aside.
+    bool readOnly = false;
     std::string journal;     // "wal" unless the file system refused it
+    // The rows that still read in a damaged store of ours (or every row of a read-only one), for the
+    // store that takes its place.
+    std::unique_ptr<Salvage> kept;
 };
 
 Opened failed(sqlite3* db, std::string what, int rc) {
@@ -122,6 +200,37 @@ Opened failedFile(sqlite3* db, std::string why) {
 std::string createSql() {
     return "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kApplicationId) +
            "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; " + kCreateTable + "; COMMIT";
+}
+
+// Ours and of this version, judged from the header and the schema alone (which may read where the table's
+// pages do not). 0 when it is, else the SQLite code that stopped the reading, or SQLITE_NOTADB.
+int checkSchema(sqlite3* db, std::string& why) {
+    long long app = 0, version = 0;
+    std::string table;
+    int rc;
+    if ((rc = queryRow(db, "PRAGMA application_id", &app, nullptr)) ||
+        (rc = queryRow(db, "PRAGMA user_version", &version, nullptr)) ||
+        (rc = queryRow(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", nullptr, &table)))
+        return rc;
+    if (app != kApplicationId || table != kCreateTable) {
+        why = "not a preferences database";
+        return SQLITE_NOTADB;
+    }
+    if (version != kSchemaVersion) {
+        why = "unknown schema version " + std::to_string(version);
+        return SQLITE_NOTADB;
+    }
+    return SQLITE_OK;
+}
+
+// A damaged file of ours: whatever rows still read are carried into the store that replaces it.
+Opened damaged(sqlite3* db, std::string why) {
+    std::string foreign;
+    std::unique_ptr<Salvage> kept;
+    if (checkSchema(db, foreign) == SQLITE_OK) kept = std::make_unique<Salvage>(db);
+    Opened o = failedFile(db, std::move(why));
+    o.kept = std::move(kept);
+    return o;
 }
 
 // Opens `name` and makes sure it is a healthy preferences database, creating the table in an empty file.
@@ -149,27 +258,30 @@ Opened openFile(const std::string& name) {
     // The file may come from anywhere: no schema-driven code, no writable_schema tricks.
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
-    // SQLite silently opens read-only when the file is not writable; such a store would lose every write.
-    if (sqlite3_db_readonly(db, "main") == 1) return failedFile(db, "the file is not writable");
+    // SQLite silently opens read-only when the file is not writable; such a store would lose every write,
+    // so a sound one is read whole and played from memory.
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
 
     long long tables = 0;
-    if ((rc = queryRow(db, "SELECT count(*) FROM sqlite_schema", &tables, nullptr))) return failed(db, "reading", rc);
+    if ((rc = queryRow(db, "SELECT count(*) FROM sqlite_schema", &tables, nullptr)))
+        return isDamage(rc) ? damaged(db, std::string("reading: ") + sqlite3_errmsg(db)) : failed(db, "reading", rc);
     if (tables > 0) {
         std::string check;
         // Not quick_check: it skips key order, and keys out of order read and write the wrong rows without
         // an error. On a file of a few megabytes the whole check takes a few milliseconds.
-        if ((rc = queryRow(db, "PRAGMA integrity_check(1)", nullptr, &check))) return failed(db, "checking", rc);
-        if (check != "ok") return failedFile(db, "integrity check: " + check);
-        long long app = 0, version = 0;
-        std::string table;
-        if ((rc = queryRow(db, "PRAGMA application_id", &app, nullptr)) ||
-            (rc = queryRow(db, "PRAGMA user_version", &version, nullptr)) ||
-            (rc = queryRow(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", nullptr,
-                           &table)))
-            return failed(db, "reading the schema", rc);
-        if (app != kApplicationId || table != kCreateTable) return failedFile(db, "not a preferences database");
-        if (version != kSchemaVersion)
-            return failedFile(db, "unknown schema version " + std::to_string(version));
+        if ((rc = queryRow(db, "PRAGMA integrity_check(1)", nullptr, &check)))
+            return isDamage(rc) ? damaged(db, std::string("checking: ") + sqlite3_errmsg(db)) : failed(db, "checking", rc);
+        if (check != "ok") return damaged(db, "integrity check: " + check);
+        std::string why;
+        if ((rc = checkSchema(db, why))) return why.empty() ? failed(db, "reading the schema", rc) : failedFile(db, why);
+    }
+    if (readOnly) {
+        Opened o;
+        o.reason = "it is read-only";
+        o.readOnly = true;
+        if (tables > 0) o.kept = std::make_unique<Salvage>(db);
+        sqlite3_close_v2(db);
+        return o;
     }
     // Only now: switching the journal rewrites the header, and a rejected file must stay as found.
     Opened o;
@@ -258,79 +370,6 @@ sqlite3* openMemoryDb() {
     sqlite3_extended_result_codes(db, 1);
     return db;
 }
-
-// The rows of a damaged file that still read. A scan stops at the first damaged page, so the table is
-// read from both ends: what lies before and after the damage is kept, only the damaged pages are lost.
-class Salvage {
-public:
-    explicit Salvage(sqlite3* db) {
-        scan(db, "SELECT key, kind, value FROM prefs ORDER BY key");
-        scan(db, "SELECT key, kind, value FROM prefs ORDER BY key DESC");
-    }
-    ~Salvage() {
-        for (Row& r : rows_) release(r);
-    }
-    Salvage(const Salvage&) = delete;
-    Salvage& operator=(const Salvage&) = delete;
-
-    std::size_t size() const { return rows_.size(); }
-
-    // Writes the rows into `db` in one transaction; false (and nothing written) on any failure.
-    bool copyTo(sqlite3* db) const {
-        if (rows_.empty()) return true;
-        sqlite3_stmt* insert = nullptr;
-        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, ?2, ?3)", -1,
-                                    &insert, nullptr);
-        for (std::size_t i = 0; rc == SQLITE_OK && i < rows_.size(); ++i) {
-            sqlite3_bind_value(insert, 1, rows_[i].key);
-            sqlite3_bind_value(insert, 2, rows_[i].kind);
-            sqlite3_bind_value(insert, 3, rows_[i].value);
-            rc = sqlite3_step(insert);
-            if (rc == SQLITE_DONE) rc = sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return rc == SQLITE_OK;
-    }
-
-private:
-    struct Row {
-        sqlite3_value* key;
-        sqlite3_value* kind;
-        sqlite3_value* value;
-    };
-
-    static void release(Row& r) {
-        sqlite3_value_free(r.key);
-        sqlite3_value_free(r.kind);
-        sqlite3_value_free(r.value);
-    }
-
-    void scan(sqlite3* db, const char* sql) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-                std::string key(bytes ? bytes : "", std::size_t(sqlite3_column_bytes(stmt, 0)));
-                if (!seen_.insert(std::move(key)).second) break;  // the two scans met
-                Row r{sqlite3_value_dup(sqlite3_column_value(stmt, 0)), sqlite3_value_dup(sqlite3_column_value(stmt, 1)),
-                      sqlite3_value_dup(sqlite3_column_value(stmt, 2))};
-                if (!r.key || !r.kind || !r.value) {  // out of memory: keep what was copied so far
-                    release(r);
-                    break;
-                }
-                rows_.push_back(r);
-            }
-        }
-        sqlite3_finalize(stmt);
-    }
-
-    std::vector<Row> rows_;
-    std::set<std::string> seen_;
-};
 
 }  // namespace
 
@@ -489,16 +528,52 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
 
         Opened first = openFile(name);
         if (first.db) return use(first, "");
+        // What still reads goes into the store that takes the file's place, and the line counts it.
+        const auto carry = [](const Opened& from, SqliteStore* store, std::string& line) {
+            if (!from.kept || !store) return;
+            const std::size_t n = from.kept->size();
+            if (!from.kept->copyTo(store->db_))
+                line += "; the " + std::to_string(n) + " keys that still read could not be copied";
+            else
+                line += n == 1 ? " with the 1 key that still reads" : " with the " + std::to_string(n) + " keys that still read";
+        };
+        if (first.readOnly) {
+            std::unique_ptr<SqliteStore> store = openInMemory(log);
+            std::string line = "prefs: " + path + " is read-only: playing on from memory";
+            carry(first, store.get(), line);
+            log.write(line + "; progress cannot be saved");
+            return store;
+        }
         if (!first.fileIsBad) return inMemory("cannot use " + path + " (" + first.reason + ")");
         std::string aside, sidecars, error;
-        if (!moveAside(path, aside, sidecars, error))
-            return inMemory(path + " is unusable (" + first.reason + ") and could not be moved aside (" + error +
-                            ")");
+        if (!moveAside(path, aside, sidecars, error)) {
+            std::unique_ptr<SqliteStore> store = openInMemory(log);
+            std::string line = "prefs: " + path + " is unusable (" + first.reason + ") and could not be moved aside (" +
+                               error + "); settings stay in memory and will not be saved";
+            carry(first, store.get(), line);
+            log.write(line);
+            return store;
+        }
         const std::string moved =
             path + " was unusable (" + first.reason + "); moved it" + sidecars + " to " + aside;
         Opened fresh = openFile(name);
-        if (!fresh.db) return inMemory(moved + ", but a fresh store failed too (" + fresh.reason + ")");
-        return use(fresh, "prefs: " + moved + " and started a fresh store");
+        if (!fresh.db) {
+            std::unique_ptr<SqliteStore> store = openInMemory(log);
+            std::string line = "prefs: " + moved + ", but a fresh store failed too (" + fresh.reason +
+                               "); settings stay in memory and will not be saved";
+            carry(first, store.get(), line);
+            log.write(line);
+            return store;
+        }
+        std::string line = "prefs: " + moved + " and started a fresh store";
+        std::unique_ptr<SqliteStore> store(new SqliteStore(nullptr, true, log));
+        store->path_ = path;
+        store->name_ = name;
+        if (!store->adopt(fresh.db, fresh.journal)) return inMemory("cannot prepare statements on " + path);
+        carry(first, store.get(), line);
+        if (fresh.journal != "wal") line += "; " + path + " journal is '" + fresh.journal + "', not WAL";
+        log.write(line);
+        return store;
     } catch (const std::exception&) {
         log.write("prefs: out of memory opening the store; settings stay in memory and will not be saved");
         return openInMemory(log);

@@ -18,7 +18,9 @@ class SqliteStore final : public PreferencesStore {
 public:
     // Never throws. A file that is not a usable store is renamed to "<path>.corrupt-<UTC time>" (with its
     // -wal/-shm/-journal) and a fresh store starts at `path`; if that fails too, the store lives in memory.
-    // Every outcome but a clean open writes one line to `log`. Null only when out of memory.
+    // A damaged store of ours gives the fresh one every key that still reads. A sound file that may not
+    // be written is never moved: its keys are read into a store in memory. Every outcome but a clean
+    // open writes one line to `log`. Null only when out of memory.
     // Damage found later, by a read or write, is handled the same way: the keys that still read are
     // carried into the fresh store and the read or write is done there. `log` must outlive the store.
     static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log);

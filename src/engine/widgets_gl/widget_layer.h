@@ -5,7 +5,7 @@
 // and the window's pixels are written once. The layer is drawn again whenever the frame's quads
 // differ in any byte (position, colour, glyph, size of the window) from the ones it holds, and the
 // pass samples it only in the cells of the window its quads touch.
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <cstddef>
 #include <cstdint>

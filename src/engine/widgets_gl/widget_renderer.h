@@ -6,7 +6,7 @@
 // and a knob; texts are laid out by TextLayout. Everything is one batch of quads. A widget without
 // a Layout has no rectangle and is not drawn. An image turns with its object's z rotation (the
 // steering wheel); texts and sliders stay upright.
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <string>
 #include <vector>
