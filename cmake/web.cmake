@@ -24,6 +24,8 @@ target_compile_options(rigpark_audio PRIVATE ${RIGPARK_WARNINGS})
 target_link_libraries(rigpark_audio PUBLIC rigpark_engine PRIVATE PkgConfig::SNDFILE rigpark_synth)
 target_compile_definitions(rigpark_audio PRIVATE RIGPARK_SOUNDS_DIR="/save/sounds" RIGPARK_ASSETS="/assets")
 
+target_compile_options(rigpark_engine PRIVATE -fexceptions)
+
 set(web_dir ${CMAKE_SOURCE_DIR}/tools/web)
 add_executable(rigpark src/app/game_main.cpp src/app/physics_choice.cpp src/app/window_choice.cpp)
 set(RIGPARK_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the page is written")

@@ -97,6 +97,10 @@ TEST_F(EntornoVista, GroundReadsAndThePaintedBayAndArrowShowAtEachMapsStart) {
     for (int m = 0; m < 3; ++m) {
         SCOPED_TRACE(kMapas[m]);
         nivel(12 * m);
+        const std::string corner = sim.ask({{"find", "PuntoParqueo"}});
+        const std::string zona = corner.substr(0, corner.rfind('/'));
+        // The see-through beacon over the bay is a guide of its own: the paint is measured without it.
+        mostrar({zona + "/Baliza"}, false);
         Png con = shot("suelo" + std::to_string(m));
         ASSERT_TRUE(con.ok()) << sim.errors();
         const auto suelo = huella(con, {std::string("Niveles/Mapas/") + kMapas[m] + "/Pavimento"}, "sinSuelo");
@@ -104,8 +108,6 @@ TEST_F(EntornoVista, GroundReadsAndThePaintedBayAndArrowShowAtEachMapsStart) {
         const double varianza = varianzaMediana(con, suelo);
         std::printf("[ ground ] %-10s median patch variance %.1f\n", kMapas[m], varianza);
         EXPECT_GE(varianza, 10.0) << "the ground reads as a flat colour";
-        const std::string corner = sim.ask({{"find", "PuntoParqueo"}});
-        const std::string zona = corner.substr(0, corner.rfind('/'));
         EXPECT_GT(enVista(huella(con, {zona + "/Flecha"}, "sinFlecha"), con.width, con.height), 100)
             << "the bay's arrow is not in view";
         std::vector<std::string> lineas;

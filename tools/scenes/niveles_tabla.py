@@ -493,7 +493,7 @@ NIVELES = [
     N("muelle", "dificil", 68.0, giro=90, espejo=True, ancho=5.0, fondo=10, vecinos=True, atras=14),
     N("paralelo", "dificil", 56.9, giro=180, hueco=18, marcha_atras=True, salida=(-16, 10), cruce=True, atras=42),
     N("callejon", "media", 64.9, giro=90, ancho=11, brazo=13, atras=40),
-    N("enganche", "dificil", 67.4, giro=180, zx=11, angulo=-25, cruce=True),
+    N("enganche", "dificil", 67.4, giro=180, zx=11, angulo=-25),
     N("puerta_remolque", "dificil", 58.7, giro=-90, puerta=6.0, gx=-5),
     N("slalom", "dificil", 53.8, giro=180, paso=16, puertas=5, hueco=7.5, atras=27),
     N("paralelo_remolque", "dificil", 55.8, espejo=True, giro=90, hueco=44, atras=9),

@@ -72,3 +72,14 @@ web_test() {
   web_test_tools
   NODE_PATH="$PWD/build/web-test/node_modules" node tools/web/page_test.js "$WEB_OUT" build/release/rigpark
 }
+
+# The browser build's figures: the simulator under Node against the native one, download size,
+# time to the first frame, frames per second by quality.
+web_measure() {
+  setup
+  build release rigpark-sim
+  web_build
+  web_test_tools
+  NODE_PATH="$PWD/build/web-test/node_modules" node tools/web/measure.js "$WEB_OUT" build/web-build/rigpark-sim.js \
+    build/release/rigpark-sim
+}
