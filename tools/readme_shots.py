@@ -1,13 +1,17 @@
 """The README's pictures, made by the game itself: one run of `rigpark --script -` on SDL's offscreen
 driver (Mesa's software renderer) at 1280x720, quality 2, writes docs/*.png. The script is sent line
-by line, so the result picture comes from a real drive: a driver reads the truck's and the zone's
-poses back through the script and holds W, S, A and D to park level 1, as a player would.
+by line, so the driving pictures come from real drives: tools/autopiloto.py reads the rig's and the
+zone's poses back through the script and holds W, S, A and D along the levels' good drives
+(tests/data/autopiloto.json), as a player would: coupling, the turn from the cab, backing in R, and
+level 1 parked for the result window.
     python3 tools/readme_shots.py [OUT_DIR]   (tools/readme_shots.sh runs it)"""
 import json
 import math
 import os
 import subprocess
 import sys
+
+import autopiloto
 
 
 class Partida:
@@ -46,7 +50,7 @@ class Partida:
     def level(self, n, view=2):
         """A level loaded past its loading window, on the view saved last (1 chase, 2 overview, 3 cab)."""
         self.send(setInt={"primerPartida": 5, "tutorial": 5, "nivelActual": n, "nivelDisponible": 36, "calidad": 2,
-                          "camara": view})
+                          "camara": view, "vehiculoActual": 0})
         self.send(scene="Escenario")
         self.seconds(2.5)
 
@@ -66,71 +70,12 @@ class Partida:
         return self.p.wait()
 
 
-def pose(g, path):
-    p = g.ask(pose=path)
-    return p["position"][0], p["position"][2], p["angles"][1]
-
-
-def park(g, limit=120):
-    """Along the zone's axis into its centre, to rest: True once the truck stands there."""
-    held = {}
-
-    def hold(k, down):
-        if held.get(k, False) != down:
-            held[k] = down
-            g.send(key=k, state="down" if down else "up")
-
-    t = 0.0
-    while t < limit:
-        tx, tz, th = pose(g, "#Player")
-        zx, zz, zh = pose(g, "#ZonaParqueo")
-        ax, az = math.sin(math.radians(zh)), math.cos(math.radians(zh))
-        s = (tx - zx) * ax + (tz - zz) * az  # negative: still short of the centre
-        lateral = (tx - zx) * az - (tz - zz) * ax
-        remaining = -s
-        # Aim a few metres ahead on the axis, so the truck is lined up before it arrives.
-        ahead = min(0.0, s + 9.0)
-        want = math.degrees(math.atan2(zx + ax * ahead - tx, zz + az * ahead - tz))
-        err = math.remainder(want - th, 360.0)
-        hold("a", err < -2)
-        hold("d", err > 2)
-        v = g.ask(get="#Player", component="ControlVehiculo", field="velocidadActual")
-        target = 0 if remaining < 0.25 else min(14.0, 3.6 * math.sqrt(2 * 0.6 * remaining) + 1.5)
-        hold("w", v < target - 1)
-        hold("s", v > target + 1 or target == 0)
-        if target == 0 and v < 0.3 and abs(lateral) < 0.5:
-            for k in "wsad":
-                hold(k, False)
-            return True
-        g.seconds(0.1)
-        t += 0.1
-    return False
-
-
-def gear(g, wanted):
-    """The selector stepped to an entry: -1 R, 0 N, 1 drive."""
-    for _ in range(4):
-        now = g.ask(get="Escenario", component="Entrada", field="marchaActual")
-        if now == wanted or (wanted == 1 and now >= 1):
-            return
-        g.key("r" if now < wanted else "f")
-
-
-def couple(g, limit=30):
-    """Straight back onto the trailer waiting behind, in R, until the hitch takes it."""
-    g.key("e")
-    g.seconds(4.5)
-    gear(g, -1)
-    g.send(key="w", state="down")
-    t = 0.0
-    while t < limit and not g.ask(get="#Player/Quinta", component="Enganche", field="enganchado"):
-        g.seconds(0.1)
-        t += 0.1
-    g.send(key="w", state="up")
-    g.send(key="s", state="down")
-    g.seconds(1.0)
-    g.send(key="s", state="up")
-    return t < limit
+def drive(g, datos, n, camion, al_paso=lambda p, tramo, t: False, picture="result"):
+    """Level n driven along its good drive; the picture it was for named if the drive fails."""
+    try:
+        return autopiloto.conducir(g, datos["niveles"][n], camion, al_paso)
+    except RuntimeError as e:
+        sys.exit(f"readme_shots: level {n + 1}, driving for {picture}.png: {e}")
 
 
 def main():
@@ -168,35 +113,42 @@ def main():
     g.send(set="#MainCamera", component="Camara", field="Monto", value=[-150, 22, 230])
     g.seconds(2)
     g.shot("trailer")
-    # The views a player parks with, on the first trailer level: coupled, then pulling away in a
-    # turn from the cab, the wing mirrors showing the trailer swinging out; then backing it in R,
-    # the reversing picture from the trailer's back and the chase camera swung round behind.
+    # The views a player parks with, driven along the levels' own good drives. The first trailer
+    # level from the cab: backed onto the trailer, then pulling away in a turn, the wing mirrors
+    # showing the trailer swinging out.
+    datos = autopiloto.cargar()
+    camion = datos["camiones"][0]
     g.level(8, view=3)
-    if not couple(g):
-        sys.exit("readme_shots: the truck never coupled the trailer on level 9")
-    gear(g, 1)
-    g.send(key="w", state="down")
-    g.send(key="a", state="down")
-    g.seconds(3.5)
-    g.send(key="w", state="up")
-    g.seconds(0.6)
-    g.shot("cab-mirrors")
-    # Straight on until the trailer lines up behind, then stop and back it.
-    g.send(key="a", state="up")
-    g.send(key="w", state="down")
-    g.seconds(5)
-    g.send(key="w", state="up")
-    g.send(key="s", state="down")
-    g.seconds(2.5)
-    g.send(key="s", state="up")
-    gear(g, -1)
-    g.view(0)
-    g.send(key="w", state="down")
-    g.seconds(2.5)
-    g.send(key="w", state="up")
-    g.seconds(0.3)
-    g.shot("reversing")
-    # The overview of a dock level at its start: the whole rig and the bay inside the free area.
+
+    def en_la_curva(p, tramo, t):
+        if tramo != 1 or t < 2:
+            return False
+        quiebro = math.degrees(abs(autopiloto.envolver(p.pose("#Player")[2] - p.pose(remolque)[2])))
+        if quiebro < 12 and t < 9:
+            return False
+        g.seconds(0.3)
+        g.shot("cab-mirrors")
+        return True
+
+    remolque = g.ask(find="Remolque")
+    drive(g, datos, 8, camion, en_la_curva, "cab-mirrors")
+    # A dock level backed in R: the reversing picture from the trailer's back, the chase camera
+    # swung round behind the rig.
+    g.level(11, view=1)
+    remolque = g.ask(find="Remolque")
+
+    def marcha_atras(p, tramo, t):
+        if tramo != 3 or t < 2:
+            return False
+        zx, zz, _ = p.pose("#MarcaZonaParqueo")
+        rx, rz = autopiloto.adelante(p.pose(remolque), camion["colaRemolque"])
+        if math.hypot(zx - rx, zz - rz) > 12 and t < 30:
+            return False
+        g.shot("reversing")
+        return True
+
+    drive(g, datos, 11, camion, marcha_atras, "reversing")
+    # The overview of the same level at its start: the whole rig and the bay inside the free area.
     g.level(11, view=2)
     g.shot("overview")
     # The minimap on its far scale, the bay in it, on a level whose bay lies out of sight at the start.
@@ -205,13 +157,8 @@ def main():
     g.seconds(0.5)
     g.shot("minimap")
     # Level 1 driven and parked: the hold, then the result window with the run's time and coins.
-    g.send(setInt={"control": 0, "marcha": 0})
     g.level(0, view=1)
-    g.chase()
-    g.key("e")
-    g.seconds(4.5)
-    g.key("r")
-    if not park(g):
+    if not drive(g, datos, 0, camion):
         sys.exit("readme_shots: the drive did not park level 1")
     for _ in range(60):
         if g.ask(active="Interfaz/VentanaFinal/Completado"):
@@ -236,7 +183,13 @@ def garage(game, out):
     g.send(press="Interfaz/VentanaInicial/Empezar")
     g.send(release="Interfaz/VentanaInicial/Empezar")
     for t in range(4):
-        g.seconds(2.5)  # the turntable brings the truck round
+        # The turntable brought round to the same three-quarter front view for every truck: its
+        # front, the side with the door, tanks and axles.
+        g.seconds(1.0)
+        for _ in range(220):
+            if abs(math.remainder(g.ask(pose="Mundo/Plataforma")["angles"][1] - 216, 360)) < 2:
+                break
+            g.seconds(0.05)
         g.shot("garage" if t == 0 else f"garage-{t}")
         g.send(press="Interfaz/VentanaGaraje/Siguiente")
         g.send(release="Interfaz/VentanaGaraje/Siguiente")
