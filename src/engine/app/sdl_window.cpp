@@ -69,6 +69,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& c, std::string& e
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (c.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (c.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (c.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width, c.height, flags);
     if (!w->window_) {
