@@ -299,11 +299,16 @@ void Entrada::_AplicarMarcha() {
     auto limiteCamion = [&](bool r, float limite) {
         if (!camion) return;
         camion->reversa = r;
+        // The truck's own top speed, kept before the first entry writes over it.
+        if (limitePropio_ < 0) limitePropio_ = camion->limiteVelocidad;
         camion->limiteVelocidad = limite;
     };
     switch (marchaActual) {
         case 1:
             modo("1", false, false, false);
+            // Drive gives the truck back its own top speed: neutral's and park's 90 would let it
+            // run past the limit its read-out and its figures promise.
+            if (camion && limitePropio_ >= 0) camion->limiteVelocidad = limitePropio_;
             colorTexto(kTxtMarcha, kArrancado);
             botonActivo(kBotonArriba, false);
             break;

@@ -138,4 +138,5 @@ private:
     bool mandoGira_ = false;
     float giroMando_ = 0;
     bool rampaTeclas_ = false;  // giroMando_ is a key ramp (still returning after release)
+    float limitePropio_ = -1;    // the truck's authored limiteVelocidad; -1 until first overwritten
 };

@@ -151,7 +151,8 @@ void Ajustes::cargarOpciones() {
         return;
     }
 
-    idiomaActual = indiceGuardado(claves::idioma, int(_Idioma.size()));
+    // A language with no records is shown in the first one, as every translated text shows it.
+    idiomaActual = indiceGuardado(claves::idioma, int(_Idioma.size()), true);
     if (const Idioma* i = idiomaVigente()) {
         totalCalidad = int(i->nombreCalidad.size());
         totalSonido = int(i->nombreSonido.size());
@@ -172,11 +173,11 @@ void Ajustes::cargarOpciones() {
 
 // A stored index outside its list (an edited or damaged save) is brought to the nearest end and
 // written back, so the driving scene and later starts read a valid value and the log says it once.
-int Ajustes::indiceGuardado(std::string_view clave, int total) {
+int Ajustes::indiceGuardado(std::string_view clave, int total, bool alPrimero) {
     PreferencesStore& p = services().prefs;
     const int v = p.getInt(clave);
     if (total <= 0 || (v >= 0 && v < total)) return v;
-    const int c = std::clamp(v, 0, total - 1);
+    const int c = alPrimero ? 0 : std::clamp(v, 0, total - 1);
     services().log.write("ajustes: stored \"" + std::string(clave) + "\" = " + std::to_string(v) +
                          " is outside 0.." + std::to_string(total - 1) + "; using " + std::to_string(c));
     p.setInt(clave, c);
@@ -227,7 +228,7 @@ void Ajustes::_IdiomaSiguiente() {
 }
 
 void Ajustes::_EstableceIdioma(int idioma) {
-    idiomaActual = idioma;
+    idiomaActual = idioma >= 0 && idioma < int(_Idioma.size()) ? idioma : 0;
     services().prefs.setInt(claves::idioma, idiomaActual);
     aplicarIdioma();
 }

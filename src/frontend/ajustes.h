@@ -89,5 +89,5 @@ private:
     const Idioma* idiomaVigente() const;
     void cargarOpciones();
     void aplicarIdioma();
-    int indiceGuardado(std::string_view clave, int total);
+    int indiceGuardado(std::string_view clave, int total, bool alPrimero = false);
 };

@@ -11,11 +11,13 @@ void Navegacion::Entrada::describe(TypeBuilder<Entrada>& t) {
     t.field<&Entrada::Ventana>("Ventana")
         .field<&Entrada::Principal>("Principal")
         .field<&Entrada::Volver>("Volver")
-        .field<&Entrada::Tambien>("Tambien");
+        .field<&Entrada::Tambien>("Tambien")
+        .field<&Entrada::Velo>("Velo");
 }
 
 void Navegacion::describe(TypeBuilder<Navegacion>& t) {
-    t.field<&Navegacion::_Ventana>("_Ventana").field<&Navegacion::Foco>("Foco");
+    t.field<&Navegacion::_Ventana>("_Ventana")
+        .field<&Navegacion::Foco>("Foco");
 }
 
 namespace {
@@ -80,7 +82,43 @@ Button* Navegacion::mueve(const std::vector<Button*>& lista, Paso paso) const {
     return lista[adelante ? (i + 1) % lista.size() : (i + lista.size() - 1) % lista.size()];
 }
 
+// The button a window focuses when it comes back on top, or when its focused button went: the
+// one it had, else the nearest to where that one stood (a buy button that turned into a choose
+// button), else its primary.
+Button* Navegacion::vuelta(std::size_t ventana, const std::vector<Button*>& lista) const {
+    const Recuerdo r = ventana < recuerdos_.size() ? recuerdos_[ventana] : Recuerdo{};
+    if (!r.hay) return nullptr;
+    for (Button* b : lista)
+        if (b == r.boton) return b;
+    Button* mejor = nullptr;
+    float menor = std::numeric_limits<float>::max();
+    for (Button* b : lista)
+        if (const float d = (centro(b) - r.centro).length(); d < menor) menor = d, mejor = b;
+    return mejor;
+}
+
+void Navegacion::recuerda() {
+    if (!ventana_ || !foco_) return;
+    const std::size_t i = std::size_t(ventana_ - _Ventana.data());
+    if (recuerdos_.size() < _Ventana.size()) recuerdos_.resize(_Ventana.size());
+    if (i < recuerdos_.size()) recuerdos_[i] = {foco_, centro(foco_), true};
+}
+
+void Navegacion::velos() {
+    for (const Entrada& e : _Ventana)
+        if (e.Velo) {
+            const bool abierta = e.Ventana && e.Ventana->active();
+            if (e.Velo->shown() != abierta) e.Velo->setShown(abierta);
+        }
+}
+
 void Navegacion::update() {
+    velos();
+    // A window that closed forgets its focus: it opens afresh on its primary.
+    if (ventana_ && (!ventana_->Ventana || !ventana_->Ventana->active())) {
+        const std::size_t i = std::size_t(ventana_ - _Ventana.data());
+        if (i < recuerdos_.size()) recuerdos_[i] = {};
+    }
     const Entrada* v = ventanaAbierta();
     if (!v) {
         ventana_ = nullptr;
@@ -91,10 +129,15 @@ void Navegacion::update() {
     botones(*v, lista_);
     bool sigue = false;
     for (Button* b : lista_) sigue |= b == foco_;
-    if (v != ventana_ || !sigue) {
+    if (v != ventana_) {
         ventana_ = v;
-        foco_ = inicial(*v, lista_);
+        Button* antes = vuelta(std::size_t(v - _Ventana.data()), lista_);
+        foco_ = antes ? antes : inicial(*v, lista_);
+    } else if (!sigue) {
+        Button* cerca = vuelta(std::size_t(v - _Ventana.data()), lista_);
+        foco_ = cerca ? cerca : inicial(*v, lista_);
     }
+    recuerda();
 
     // The open window owns the menu presses: each one taken here is gone for the game this frame,
     // so Escape closing a window never also toggles the pause behind it.
@@ -105,7 +148,10 @@ void Navegacion::update() {
     else if (in.takeKey(KeyCode::Left) || in.takePad(PadButton::DpadLeft)) paso = Paso::Izquierda;
     else if (in.takeKey(KeyCode::Up) || in.takePad(PadButton::DpadUp)) paso = Paso::Arriba;
     else if (in.takeKey(KeyCode::Down) || in.takePad(PadButton::DpadDown)) paso = Paso::Abajo;
-    if (paso != Paso::Ninguno) foco_ = mueve(lista_, paso);
+    if (paso != Paso::Ninguno) {
+        foco_ = mueve(lista_, paso);
+        recuerda();
+    }
 
     // Every press of a kind is taken, so two keys for one act in a frame do not leak one to the game.
     const bool pulsa = in.takeKey(KeyCode::Return) | in.takeKey(KeyCode::Space) | in.takePad(PadButton::A);
@@ -116,6 +162,11 @@ void Navegacion::update() {
     } else if (atras && v->Volver) {
         if (Button* b = v->Volver->getComponent<Button>(); pulsable(b)) b->click();
     }
+}
+
+void Navegacion::ponPrincipal(GameObject* ventana, GameObject* boton) {
+    for (Entrada& e : _Ventana)
+        if (e.Ventana == ventana) e.Principal = boton;
 }
 
 GameObject* Navegacion::enfocado() const { return foco_ ? &foco_->gameObject() : nullptr; }

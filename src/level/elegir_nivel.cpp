@@ -1,6 +1,9 @@
 #include "level/elegir_nivel.h"
 
+#include <algorithm>
+
 #include "common/numtext.h"
+#include "frontend/navegacion.h"
 #include "frontend/traduce_texto.h"
 #include "level/claves.h"
 #include "platform/prefs.h"
@@ -20,7 +23,14 @@ void ElegirNivel::describe(TypeBuilder<ElegirNivel>& t) {
         .op<&ElegirNivel::_CargarNivel>("_CargarNivel");
 }
 
-void ElegirNivel::start() { _Actualiza(); }
+void ElegirNivel::start() {
+    _Actualiza();
+    // The window opens on the level to play next: the current one, or the newest open one below it.
+    const int abierto = std::min(services().prefs.getInt(claves::nivelActual), nivelDisponible - 1);
+    if (abierto < 0 || abierto >= int(BotonNivel.size()) || !BotonNivel[std::size_t(abierto)]) return;
+    GameObject* boton = BotonNivel[std::size_t(abierto)];
+    if (Navegacion* n = boton->getComponentInParent<Navegacion>()) n->ponPrincipal(VentanaNivel, boton);
+}
 
 void ElegirNivel::_Actualiza() {
     PreferencesStore& p = services().prefs;

@@ -39,6 +39,17 @@ namespace {
 constexpr double kRebote = 0.6;  // seconds
 }  // namespace
 
+namespace {
+constexpr float kParado = 0.5f;  // m/s: a rig this slow is standing
+}  // namespace
+
+bool ValoracionNivel::golpeDeOtro(const RigidBody& rig, const Collider& c) {
+    if (c.layer != layers::kVehicle) return false;
+    const RigidBody* otro = c.attachedRigidBody();
+    const float vRig = rig.velocity().length();
+    return otro && vRig < kParado && otro->velocity().length() > vRig + kParado;
+}
+
 void ValoracionNivel::contar(const RigidBody& cuerpo, double ahora) {
     constexpr int kMax = 32;
     ContactHit hits[kMax];
@@ -49,6 +60,9 @@ void ValoracionNivel::contar(const RigidBody& cuerpo, double ahora) {
         auto k = std::find_if(tocando_.begin(), tocando_.end(), [c](const Contacto& t) { return t.collider == c; });
         if (k == tocando_.end()) k = tocando_.insert(tocando_.end(), {c, false, ahora});
         k->ultimo = ahora;
+        // A car that drives into the rig while it stands is the car's doing, not the player's:
+        // that contact never counts, however it goes on.
+        if (!k->contado && golpeDeOtro(cuerpo, *c)) k->contado = true;
         // A contact counts once, the first step it strikes hard enough, however long it lasts.
         if (!k->contado && hits[i].impulse >= umbralToque) {
             ++toques;

@@ -2,7 +2,7 @@
 // The run's touches and the level's stars. A touch is the rig striking something: a contact of the
 // truck (or its coupled trailer) with a prop, car, barrier or wall that strikes above a small impulse,
 // counted once per contact however long it lasts or however it bounces; the ground and the rig
-// itself never count. When the level is
+// itself never count, nor does a car driving into the rig while it stands. When the level is
 // completed the run earns one star for parking, a second for parking without a touch and a third
 // for doing that within the level's target time; the best rating is kept per level.
 #include <cstdint>
@@ -43,6 +43,7 @@ private:
         double ultimo;  // game time it was last in contact
     };
     void contar(const RigidBody& cuerpo, double ahora);
+    static bool golpeDeOtro(const RigidBody& rig, const Collider& c);
     void mostrarToques();
     ControlParqueo* parqueo_ = nullptr;
     const RigidBody* cuerpo_ = nullptr;

@@ -52,6 +52,30 @@ TEST_F(CampoTactilTest, HoldingStillGivesNothingAndAMoveGivesThatFramesMovement)
     }
 }
 
+// A finger, too, gives only this frame's movement: held still, or not reported this frame, nothing.
+TEST_F(CampoTactilTest, AFingerGivesOnlyThisFramesMovement) {
+    for (const char* name : kNames) {
+        SCOPED_TRACE(name);
+        touches({{0, 0}});
+        down(name, 0, {0, 0});
+        step();
+        EXPECT_EQ(field(name).TouchDist, (Vec2{0, 0}));
+        const struct {
+            std::vector<Vec2> dedos;
+            Vec2 movido;
+        } cuadros[] = {{{{8, 0}}, {8, 0}}, {{{8, 0}}, {0, 0}}, {{{12, 3}}, {4, 3}}, {{}, {0, 0}}, {{{12, 5}}, {0, 2}}};
+        for (const auto& c : cuadros) {
+            Touch t[Input::kMaxTouches];
+            int n = 0;
+            for (Vec2 p : c.dedos) t[n] = Touch{0, p, {}}, ++n;
+            engine().input().setTouches(t, n);
+            step();
+            EXPECT_EQ(field(name).TouchDist, c.movido);
+        }
+        up(name, 0, {12, 5});
+    }
+}
+
 TEST_F(CampoTactilTest, ReleaseGivesNothingNextFrameEvenIfThePointerMoved) {
     for (const char* name : kNames) {
         mouse({10, 10});

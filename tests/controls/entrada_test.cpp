@@ -224,10 +224,11 @@ TEST_F(EntradaTest, GearSelectorStepsThroughParkReverseNeutralDrive) {
         {"down", -2, "P", false, false, true, false, 90, 1, true, false, false},
         {"up", -1, "R", false, true, false, true, 12, 1, true, true, true},
         {"up", 0, "N", true, false, false, false, 90, 3, true, true, false},
-        {"up", 1, "1", false, false, false, false, 90, 0, false, true, false},
-        {"up", 1, "1", false, false, false, false, 90, 0, false, true, false},
+        {"up", 1, "1", false, false, false, false, 60, 0, false, true, false},
+        {"up", 1, "1", false, false, false, false, 60, 0, false, true, false},
     };
     preparar(1, 0);
+    k->limiteVelocidad = 60;  // the truck's own top speed, which drive gives back
     e->_Encendido();  // neutral, both buttons on
     for (const Paso& p : pasos) {
         SCOPED_TRACE(std::string(p.boton) + " to " + p.texto);

@@ -280,3 +280,52 @@ TEST(MenuE2E, ALevelStartedByKeysAlone) {
     EXPECT_EQ(prefs(sim, {"nivelActual"})["nivelActual"], 0);
     EXPECT_EQ(sim.finish(), 0) << sim.errors();
 }
+
+// A window over the others is the only thing that answers: the pointer finds nothing behind it,
+// and the focus comes back to the button that opened it. The level window opens on the level to
+// play next.
+TEST(MenuE2E, AWindowOnTopIsAllThatAnswersAndTheFocusComesBackToItsOpener) {
+    SimProcess sim({"--memory-prefs"});
+    sim.send({{"setInt", {{"primerInicioMenu", 5}}}});
+    sim.send({{"scene", "Menu"}});
+    sim.send({{"frames", 2}});
+    ASSERT_TRUE(active(sim, kUI + "VentanaGaraje"));
+    const std::string nombre = text(sim, kGaraje + "Nombre");
+    click(sim, kUI + "Barras/BotonAjustes");
+    ASSERT_TRUE(active(sim, kUI + "VentanaAjustes"));
+    EXPECT_TRUE(active(sim, kUI + "VeloAjustes"));
+    click(sim, kGaraje + "Siguiente");  // beside the settings, over the veil
+    click(sim, kUI + "Barras/BotonNiveles");
+    EXPECT_EQ(text(sim, kGaraje + "Nombre"), nombre) << "the garage behind the settings browsed";
+    EXPECT_FALSE(active(sim, kUI + "VentanaNivel"));
+    click(sim, kUI + "VentanaAjustes/Cerrar");
+    EXPECT_FALSE(active(sim, kUI + "VeloAjustes"));
+    click(sim, kGaraje + "Siguiente");
+    EXPECT_NE(text(sim, kGaraje + "Nombre"), nombre);
+
+    // Not enough coins for a challenge: the notice holds the screen until it is closed, and the
+    // focus then returns to the buy button that raised it.
+    click(sim, kUI + "Barras/BotonDesafios");
+    const std::string d = kUI + "VentanaDesafios/Bandeja/Desafio0/";
+    for (int i = 0; i < 8 && sim.ask({{"get", "Interfaz"}, {"component", "Navegacion"}, {"field", "Foco"}}) !=
+                                   json(d + "Comprar/Foco");
+         ++i)
+        key(sim, "tab");
+    ASSERT_EQ(sim.ask({{"get", "Interfaz"}, {"component", "Navegacion"}, {"field", "Foco"}}), d + "Comprar/Foco");
+    key(sim, "return");
+    ASSERT_TRUE(active(sim, kUI + "AvisoSinDinero"));
+    click(sim, kUI + "Barras/BotonNiveles");
+    EXPECT_FALSE(active(sim, kUI + "VentanaNivel")) << "the level window opened under the notice";
+    key(sim, "return");
+    EXPECT_FALSE(active(sim, kUI + "AvisoSinDinero"));
+    EXPECT_EQ(sim.ask({{"get", "Interfaz"}, {"component", "Navegacion"}, {"field", "Foco"}}), d + "Comprar/Foco");
+
+    // Back from level 20 with 21 open: the level window opens on level 21.
+    sim.send({{"setInt", {{"volverEscenario", 1}, {"nivelActual", 20}, {"nivelDisponible", 21}}}});
+    sim.send({{"scene", "Menu"}});
+    sim.send({{"frames", 2}});
+    ASSERT_TRUE(active(sim, kUI + "VentanaNivel"));
+    EXPECT_EQ(sim.ask({{"get", "Interfaz"}, {"component", "Navegacion"}, {"field", "Foco"}}),
+              kUI + "VentanaNivel/Nivel 21/Foco");
+    EXPECT_EQ(sim.finish(), 0) << sim.errors();
+}

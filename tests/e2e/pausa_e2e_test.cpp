@@ -56,8 +56,8 @@ TEST(PausaE2E, EscapeClosesTheTopWindowOnceAndNeverTheOneBehindIt) {
     EXPECT_TRUE(activo(sim, "MenuPausa"));
     EXPECT_TRUE(pausado(sim));
     EXPECT_EQ(sim.ask({{"get", "Interfaz"}, {"component", "Navegacion"}, {"field", "Foco"}}),
-              kUI + "MenuPausa/Continuar/Foco")
-        << "the pause opens again on its primary button";
+              kUI + "MenuPausa/VerControles/Foco")
+        << "the focus comes back to the button that opened the controls screen";
 
     // Then the pause itself, and the game runs on.
     tecla(sim, "escape");

@@ -204,9 +204,10 @@ TEST_F(AjustesTest, LanguageRelabelsEveryOptionAndWraps) {
     ajustes()._EstableceIdioma(1);
     EXPECT_EQ(valor("Idioma"), "English");
     EXPECT_EQ(valor("Control"), "Wheel");
-    // Stored as given; the counts taken at start-up stay.
+    // A language the records do not hold is the first one, as every translated text shows it.
     ajustes()._EstableceIdioma(7);
-    EXPECT_EQ(prefs().getInt("idioma"), 7);
+    EXPECT_EQ(prefs().getInt("idioma"), 0);
+    EXPECT_EQ(valor("Idioma"), "Espanol");
     EXPECT_EQ(ajustes().totalIdioma, 2);
 }
 
@@ -343,7 +344,7 @@ TEST_F(AjustesTest, StoredIndexesOutsideTheirListsAreBroughtIntoRangeOnce) {
     };
     const Caso casos[] = {
         {"calidad", INT_MAX, 2, "Calidad", 0}, {"sonido", INT_MAX, 1, "Sonido", 0},
-        {"idioma", INT_MAX, 1, "Idioma", 0},   {"control", INT_MAX, 1, "Control", 0},
+        {"idioma", INT_MAX, 0, "Idioma", 1},   {"control", INT_MAX, 1, "Control", 0},
         {"marcha", INT_MAX, 1, "Marcha", 0},   {"calidad", -3, 0, "Calidad", 1},
         {"marcha", INT_MIN, 0, "Marcha", 1},   {"sinFantasma", INT_MAX, 1, "Fantasma", 0},
     };
@@ -375,4 +376,20 @@ TEST_F(AjustesTest, DrivingSceneClampsQualityToThePlatformLevels) {
     arranca(false);
     EXPECT_EQ(game.app().quality, game.app().qualityLevelCount() - 1);
     EXPECT_EQ(prefs().getInt("calidad"), game.app().qualityLevelCount() - 1);
+}
+
+// One rule for a language the records do not hold: the first language, for the settings' labels
+// and for every translated text alike.
+TEST_F(AjustesTest, AnUnknownLanguageIsTheFirstOneEverywhere) {
+    for (int guardado : {2, 9, -1}) {
+        SCOPED_TRACE(guardado);
+        prefs().deleteAll();
+        marcaInstalado();
+        prefs().setInt("idioma", guardado);
+        arranca();
+        EXPECT_EQ(valor("Idioma"), "Espanol");
+        EXPECT_EQ(comp<Text>("Fuera").text, "Hola");
+        ajustes()._IdiomaSiguiente();
+        EXPECT_EQ(valor("Idioma"), "English") << "the next language after the first";
+    }
 }

@@ -19,13 +19,17 @@ std::string escena() {
       {"name":"Cuenta","components":[{"type":"Cuenta"}]},
       {"name":"UI","components":[{"type":"Canvas"},{"type":"Navegacion","Foco":"UI/Foco","_Ventana":[
           {"Ventana":"UI/Ventana","Principal":"UI/Ventana/B","Volver":"UI/Ventana/D"},
-          {"Ventana":"UI/Aviso","Principal":"UI/Aviso/E"}]}],
+          {"Ventana":"UI/Aviso","Principal":"UI/Aviso/E","Velo":"UI/Velo"},
+          {"Ventana":"UI/Rejilla","Principal":"UI/Rejilla/P"}]}],
        "children":[
         {"name":"Ventana","components":[{"type":"Layout","size":[800,600]}],"children":[
           )" + boton("A", -200, 100) + "," + boton("B", 0, 100) + "," + boton("C", 200, 100) + "," +
-           boton("D", 0, -100) + "," + boton("X", 200, -100, false) + R"(]},
+           boton("D", 0, -100) + "," + boton("X", 200, -100, false) + "," + boton("R", 200, 100) + R"(]},
+        {"name":"Velo","shown":false,"components":[{"type":"Layout","anchorMin":[0,0],"anchorMax":[1,1],"size":[0,0]},{"type":"Image"}]},
         {"name":"Aviso","shown":false,"components":[{"type":"Layout","size":[300,200]}],"children":[)" +
            boton("E", 0, 0) + R"(]},
+        {"name":"Rejilla","shown":false,"components":[{"type":"Layout","size":[800,800]}],"children":[)" +
+           boton("P", 0, 100) + "," + boton("Q", 0, -300) + "," + boton("S", 150, -110) + R"(]},
         {"name":"Foco","shown":false,"components":[{"type":"Layout","anchorMin":[0,0],"anchorMax":[1,1],"size":[0,0]}]}
       ]}]})";
 }
@@ -37,7 +41,8 @@ public:
     static constexpr const char* kTypeName = "Cuenta";
     static void describe(TypeBuilder<Cuenta>& t) {
         t.op<&Cuenta::_A>("_A").op<&Cuenta::_B>("_B").op<&Cuenta::_C>("_C").op<&Cuenta::_D>("_D");
-        t.op<&Cuenta::_E>("_E").op<&Cuenta::_X>("_X");
+        t.op<&Cuenta::_E>("_E").op<&Cuenta::_X>("_X").op<&Cuenta::_R>("_R");
+        t.op<&Cuenta::_P>("_P").op<&Cuenta::_Q>("_Q").op<&Cuenta::_S>("_S");
     }
     std::string pulsados;
     std::string vistos;
@@ -55,6 +60,10 @@ public:
     void _D() { pulsados += "D"; }
     void _E() { pulsados += "E"; }
     void _X() { pulsados += "X"; }
+    void _R() { pulsados += "R"; }
+    void _P() { pulsados += "P"; }
+    void _Q() { pulsados += "Q"; }
+    void _S() { pulsados += "S"; }
 };
 }  // namespace
 
@@ -63,6 +72,7 @@ protected:
     void SetUp() override {
         game.registry().add<Cuenta>();
         load(escena());
+        at("UI/Ventana/R").setShown(false);  // stands in for C once C goes, as choose does for buy
         step();
     }
     std::string foco() {
@@ -182,4 +192,77 @@ TEST_F(NavegacionTest, TheTopWindowTakesTheFocusAndGivesItBack) {
     EXPECT_FALSE(comp<Navegacion>("UI").Foco->active());
     tecla(KeyCode::Return);
     EXPECT_EQ(pulsados(), "E") << "no window open: keys press nothing";
+}
+
+// A window comes back on top with the focus where it was; a focused button that goes hands the
+// focus to the one that took its place (buy turning into choose), never keeping it on itself.
+TEST_F(NavegacionTest, FocusReturnsWhereItWasOrToTheButtonThatTookItsPlace) {
+    tecla(KeyCode::Right);
+    ASSERT_EQ(foco(), "C");
+    at("UI/Aviso").setShown(true);
+    step();
+    EXPECT_EQ(foco(), "E");
+    at("UI/Aviso").setShown(false);
+    step();
+    EXPECT_EQ(foco(), "C") << "back where it was, not on the primary";
+
+    at("UI/Ventana/C").setShown(false);
+    at("UI/Ventana/R").setShown(true);
+    step();
+    EXPECT_EQ(foco(), "R");
+    tecla(KeyCode::Return);
+    EXPECT_EQ(pulsados(), "R");
+
+    at("UI/Ventana").setShown(false);
+    step();
+    at("UI/Ventana").setShown(true);
+    step();
+    EXPECT_EQ(foco(), "B") << "a window opened afresh starts on its primary";
+}
+
+// The window's primary can be named at run time: the level window opens on the level to play.
+TEST_F(NavegacionTest, APrimaryNamedLaterIsWhereTheWindowOpens) {
+    at("UI/Ventana").setShown(false);
+    step();
+    comp<Navegacion>("UI").ponPrincipal(&at("UI/Ventana"), &at("UI/Ventana/D"));
+    at("UI/Ventana").setShown(true);
+    step();
+    EXPECT_EQ(foco(), "D");
+}
+
+TEST_F(NavegacionTest, ArrowsPreferAButtonInLineOverANearerOneOffToTheSide) {
+    at("UI/Rejilla").setShown(true);
+    step();
+    ASSERT_EQ(foco(), "P");
+    tecla(KeyCode::Down);
+    EXPECT_EQ(foco(), "Q") << "Q lies 400 below in line; S 210 below but 150 aside";
+}
+
+TEST_F(NavegacionTest, EscapeNeverPressesAHiddenOrGreyedBackButtonAndOneFramePressesOnce) {
+    comp<Button>("UI/Ventana/D").interactable = false;
+    tecla(KeyCode::Escape);
+    EXPECT_EQ(pulsados(), "") << "greyed";
+    comp<Button>("UI/Ventana/D").interactable = true;
+    at("UI/Ventana/D").setShown(false);
+    tecla(KeyCode::Escape);
+    EXPECT_EQ(pulsados(), "") << "hidden";
+
+    engine().input().setKey(KeyCode::Return, true);
+    engine().input().setKey(KeyCode::Space, true);
+    step();
+    engine().input().setKey(KeyCode::Return, false);
+    engine().input().setKey(KeyCode::Space, false);
+    step();
+    EXPECT_EQ(pulsados(), "B") << "Enter and Space in one frame are one press";
+}
+
+// An open window's veil covers what lies behind it and takes the pointer there.
+TEST_F(NavegacionTest, AVeilShowsUnderItsWindowWhileItIsOpen) {
+    EXPECT_FALSE(at("UI/Velo").shown());
+    at("UI/Aviso").setShown(true);
+    step();
+    EXPECT_TRUE(at("UI/Velo").shown());
+    at("UI/Aviso").setShown(false);
+    step();
+    EXPECT_FALSE(at("UI/Velo").shown());
 }

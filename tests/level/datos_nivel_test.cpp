@@ -33,11 +33,15 @@ TEST_F(DatosNivelTest, TheLevelsOwnZoneIsPlacedForTheChosenTruckTheScenesOtherwi
     const std::string zonas = R"({"name":"Zonas","children":[
         {"name":"Z0","children":[{"name":"M","children":[{"name":"P","position":[3,0,4],"components":[
           {"type":"ZonaNivel","ZonaParqueo":[{"template":"test/car_prueba"},{"template":"zonas/camion1_dificil_fondo"}]}]}]}]},
-        {"name":"Z1","children":[{"name":"M","children":[{"name":"P","position":[5,0,6]}]}]}]})";
+        {"name":"Z1","children":[{"name":"M","children":[{"name":"P","position":[5,0,6]}]}]},
+        {"name":"Z2","children":[{"name":"M","children":[{"name":"P","position":[7,0,6],"components":[
+          {"type":"ZonaNivel","ZonaParqueo":[]}]}]}]}]})";
     struct Caso {
         int nivel, camion;
         const char* plantilla;
-    } casos[] = {{0, 0, "CarroPrueba"}, {0, 1, "ZonaCamion1"}, {1, 1, "ZonaCamion0"}};
+        float x;
+    } casos[] = {{0, 0, "CarroPrueba", 3}, {0, 1, "ZonaCamion1", 3}, {1, 1, "ZonaCamion0", 5},
+                 {2, 0, "ZonaCamion0", 7}};  // a level's empty list is no list: the scene's serve
     for (const Caso& c : casos) {
         prefs().setInt("nivelActual", c.nivel);
         prefs().setInt("vehiculoActual", c.camion);
@@ -47,7 +51,7 @@ TEST_F(DatosNivelTest, TheLevelsOwnZoneIsPlacedForTheChosenTruckTheScenesOtherwi
         step();
         GameObject* z = scene().find(c.plantilla);
         ASSERT_NE(z, nullptr) << c.nivel << " " << c.camion;
-        EXPECT_FLOAT_EQ(z->position().x, c.nivel == 0 ? 3.0f : 5.0f);
+        EXPECT_FLOAT_EQ(z->position().x, c.x);
     }
 }
 

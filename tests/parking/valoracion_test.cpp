@@ -18,6 +18,7 @@ const char* kScene = R"({"objects":[
    "children":[{"name":"Enganche","components":[{"type":"Enganche"}]}]},
   {"name":"Remolque","components":[{"type":"RigidBody"},{"type":"Remolque"}]},
   {"name":"Muro","components":[{"type":"BoxCollider"}]},
+  {"name":"Coche","components":[{"type":"RigidBody"},{"type":"BoxCollider","layer":3}]},
   {"name":"Cono","components":[{"type":"BoxCollider"}]},
   {"name":"Suelo","components":[{"type":"BoxCollider","layer":1}]},
   {"name":"Otro","components":[{"type":"BoxCollider","layer":2}]},
@@ -148,5 +149,28 @@ TEST_F(Valoracion, TheThirdStarsTargetReadsTheStopwatchsMinutesOf59Seconds) {
         at("Final/Completado").setShown(true);
         step();
         EXPECT_EQ(valoracion->estrellas, c.estrellas) << c.minuto << " min " << c.segundo << " s against 60 s";
+    }
+}
+
+// A car that strikes the rig while it stands is no touch of the player's; the rig driven into a
+// car, or into one that is standing itself, is.
+TEST_F(Valoracion, ACarStrikingAStandingRigIsNoTouchOfThePlayers) {
+    struct Caso {
+        const char* que;
+        Vec3 rig, coche;
+        int toques;
+    } casos[] = {
+        {"a moving car strikes the standing rig", {0, 0, 0}, {4, 0, 0}, 0},
+        {"the rig drives into a moving car", {3, 0, 0}, {4, 0, 0}, 1},
+        {"the rig creeps into a standing car", {0.3f, 0, 0}, {0, 0, 0}, 1},
+    };
+    for (const Caso& c : casos) {
+        SetUp();
+        cuerpo->setVelocity(c.rig);
+        at("Coche").getComponent<RigidBody>()->setVelocity(c.coche);
+        tocar({{"Coche", 500}});
+        cuerpo->setVelocity({3, 0, 0});  // the same contact goes on once the rig moves
+        tocar({{"Coche", 500}});
+        EXPECT_EQ(valoracion->toques, c.toques) << c.que;
     }
 }

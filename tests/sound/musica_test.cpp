@@ -41,6 +41,19 @@ TEST_F(MusicaTest, BothPlayersCanDrawEveryClip) {
     EXPECT_TRUE(source().isPlaying());
 }
 
+// The draw when a clip ends reaches every clip too, the last of the list included.
+TEST_F(MusicaTest, EachClipThatEndsDrawsFromTheWholeList) {
+    for (const char* c : {"a", "b", "c"}) game.audio().addClip(c, 1);
+    scene(R"(["a","b","c"])");
+    step();
+    std::set<std::string> played;
+    for (int i = 0; i < 60; ++i) {
+        seconds(1.1);
+        played.insert(source().clip->name);
+    }
+    EXPECT_EQ(played, (std::set<std::string>{"a", "b", "c"}));
+}
+
 TEST_F(MusicaTest, BackgroundPlayerMovesOnWhenTheClipEndsAndStandsStillWhenPaused) {
     scene(R"(["uno"])");
     step();

@@ -8,8 +8,11 @@ from controles import controls_window
 from entorno import entorno
 from niveles import ground, map_object, pieza
 from niveles_tabla import NIVELES, colocar
-from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger
+from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger, veil
 from zona import ANCLAS, HOLGURAS, zona_para
+
+# Under the driving scene's windows: light, so the rig stays in view behind a result.
+VEIL = "#0b132b60"
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 TRUCKS = [c["plantilla"] for c in CAMIONES]
@@ -149,8 +152,8 @@ def cockpit():
         # sides, the left one at the edge and the right one left of the map, as a driver on the left
         # sees them; the reversing picture over the release button, clear of the wheel.
         marco("MarcoMapa", -141, -123, 256, 228, (1, 1), colour="#f1faee", shown=True),
-        marco("MarcoEspejoI", 67, 495, 110, 230, (0, 0)),
-        marco("MarcoEspejoD", -340, -125, 110, 230, (1, 1)),
+        marco("MarcoEspejoI", 72, 495, 120, 230, (0, 0)),
+        marco("MarcoEspejoD", -340, -125, 120, 230, (1, 1)),
         marco("MarcoTrasera", 240, 555, 220, 190, (0, 0), colour="#e63946", title="Cámara trasera",
               title_words=("Rear camera", "Câmera traseira", "Caméra arrière")),
         obj("FlechaBahia", [layout(0, 0, 64, 64, ray=False), image("#ffd60a", "arrow_right")], shown=False),
@@ -181,7 +184,7 @@ def trailer_controls():
          "Sonido": path, "SonidoEnganche": "enganche", "SonidoSuelta": "suelta"},
     ], [
         # Over the steering wheel, out of the view's middle where the rig is.
-        obj("Soltar", [layout(240, 405, 220, 64, anchor=(0, 0)), image("#264653ee"),
+        obj("Soltar", [layout(252, 405, 220, 64, anchor=(0, 0)), image("#264653ee"),
                        button([bind(path, "MandoRemolque", "_SoltarTrailer")])],
             [label("Texto", "Soltar remolque", 0, 0, 220, 56, 22, "#f1faee")], shown=False),
         # Over the view, under the hold countdown, where no control lies.
@@ -204,6 +207,7 @@ def windows():
         # The hold countdown beside the stopwatch, clear of the middle of the view where the zone is.
         panel("Tablero", -220, -58, 110, 100, "#2a9d8fee", [label("Digito", "3", 0, 0, 110, 90, 76, "#f1faee")],
               anchor=(0.5, 1), shown=False, ray=False),
+        veil("VeloPausa", VEIL),
         panel("MenuPausa", 0, 0, 460, 460, "#1d3557ee", [
             label("Titulo", "Pausa", 0, 170, 400, 70, 48, "#f1faee"),
             big_button("Continuar", "Seguir", 0, 80, "_Pausar"),
@@ -213,6 +217,7 @@ def windows():
                 [label("Texto", "Ver controles", 0, 0, 190, 60, 26, "#1d3557")]),
             big_button("Menu", "Menú", 0, -175, "_Salir", "#e76f51"),
         ], shown=False),
+        veil("VeloFinal", VEIL),
         panel("VentanaFinal", 0, 0, 680, 460, "#1d3557ee", [
             # Each board carries its title and the ways on that only it offers: after a failure the
             # next level may still be locked, so only the success board leads there.
@@ -238,6 +243,7 @@ def windows():
             big_button("Reiniciar", "Reiniciar", 0, -150, "_Reiniciar", "#e9c46a"),
             big_button("Menu", "Menú", -215, -150, "_Volver", "#e76f51"),
         ], shown=False),
+        veil("VeloTutorial", VEIL),
         # Shown by the settings on the first drive only.
         panel("Tutorial", 0, 20, 860, 430, "#1d3557ee", [
             label("Titulo", "Cómo aparcar", 0, 165, 760, 60, 40, "#e9c46a",
@@ -254,6 +260,7 @@ def windows():
                   words=("Press the key to start the engine", "Toque na chave para ligar",
                          "Touchez la clé pour démarrer")),
         ], anchor=(1, 0), shown=False, ray=False),
+        veil("VeloControles", VEIL),
         controls_window("VentanaControles", bind("Ajustes", "Ajustes", "_Desactivar", f"{UI}/VentanaControles")),
         panel("VentanaCarga", 0, 0, 0, 0, "#1d3557", [label("Texto", "Cargando...", 0, 0, 600, 80, 48, "#f1faee")],
               stretch=((0, 0), (1, 1))),
@@ -296,14 +303,14 @@ def zone_point(i, lay):
 def navigation():
     """Keys and gamepad in the driving scene's windows; opening the pause window is the driver's.
     An open window takes Escape / B / Start first, so they close it and never also toggle the pause."""
-    w = lambda v, principal, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
-                                           **({"Volver": f"{UI}/{volver}"} if volver else {})}
+    w = lambda v, principal, velo, volver=None: {"Ventana": f"{UI}/{v}", "Principal": f"{UI}/{principal}",
+                                                 "Velo": f"{UI}/{velo}", **({"Volver": f"{UI}/{volver}"} if volver else {})}
     return {"type": "Navegacion", "Foco": f"{UI}/Foco", "_Ventana": [
         # After a failure the next level is not offered; the focus then starts on the first way on.
-        w("VentanaFinal", "VentanaFinal/Completado/Siguiente"),
-        w("MenuPausa", "MenuPausa/Continuar", "MenuPausa/Continuar"),
-        w("Tutorial", "Tutorial/Cerrar", "Tutorial/Cerrar"),
-        w("VentanaControles", "VentanaControles/Cerrar", "VentanaControles/Cerrar"),
+        w("VentanaFinal", "VentanaFinal/Completado/Siguiente", "VeloFinal"),
+        w("MenuPausa", "MenuPausa/Continuar", "VeloPausa", "MenuPausa/Continuar"),
+        w("Tutorial", "Tutorial/Cerrar", "VeloTutorial", "Tutorial/Cerrar"),
+        w("VentanaControles", "VentanaControles/Cerrar", "VeloControles", "VentanaControles/Cerrar"),
     ]}
 
 
@@ -409,14 +416,17 @@ def scene():
                               "layerMask": MAIN_VIEWS},
                              {"type": "VistaCabina", "Espejo": ["EspejoIzquierdo", "EspejoDerecho"]}],
             tag="CamaraCabina"),
-    ] + [obj(n, [{"type": "Camera", "enabled": False, "fieldOfView": 40, "nearClip": 0.1, "farClip": 250,
+    ] + [obj(n, [{"type": "Camera", "enabled": False, "fieldOfView": 56, "nearClip": 0.1, "farClip": 250,
                   "layerMask": MAIN_VIEWS, "depth": 3, "mirrored": True},
-                 {"type": "VistaEnMarco", "Marco": f"{MANDO}/{m}"}])
-         for n, m in (("EspejoIzquierdo", "MarcoEspejoI"), ("EspejoDerecho", "MarcoEspejoD"))] + [
+                 {"type": "VistaEnMarco", "Marco": f"{MANDO}/{m}"}], tag=t)
+         for n, m, t in (("EspejoIzquierdo", "MarcoEspejoI", "CamaraEspejoI"),
+                         ("EspejoDerecho", "MarcoEspejoD", "CamaraEspejoD"))] + [
         # Shown in R only, from high on the back of the rig (the trailer's when coupled).
-        obj("CamaraTrasera", [{"type": "Camera", "enabled": False, "fieldOfView": 70, "nearClip": 0.2,
+        # A wide angle, as reversing cameras have, so a bay off to the side in a turn is still in it.
+        obj("CamaraTrasera", [{"type": "Camera", "enabled": False, "fieldOfView": 96, "nearClip": 0.2,
                                "farClip": 250, "layerMask": MAIN_VIEWS, "depth": 3, "mirrored": True},
-                              {"type": "CamaraReversa"}, {"type": "VistaEnMarco", "Marco": f"{MANDO}/MarcoTrasera"}]),
+                              {"type": "CamaraReversa"}, {"type": "VistaEnMarco", "Marco": f"{MANDO}/MarcoTrasera"}],
+            tag="CamaraTrasera"),
         obj("Musica", [{"type": "AudioSource"},
                        {"type": "Reproductor", "enabled": False, "RecursoAudio": "Musica",
                         "listaMusica": ["musica_1", "musica_2", "musica_3"]}]),

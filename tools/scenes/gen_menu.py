@@ -7,7 +7,7 @@ import os
 import catalogo
 from controles import controls_window
 from textos import wordings
-from ui import bind, button, focus_frame, image, label, layout, obj, panel, text
+from ui import bind, button, focus_frame, image, label, layout, obj, panel, text, veil
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 LEVELS = 36
@@ -17,6 +17,9 @@ AJ = UI  # the settings live on the interface's root so a language change reache
 GARAJE = "Garaje"
 SETTINGS = f"{UI}/VentanaAjustes"
 WINDOWS = {n: f"{UI}/Ventana{n}" for n in ("Inicial", "Garaje", "Nivel", "Desafios", "Ajustes", "Controles")}
+NOTICE = f"{UI}/AvisoSinDinero"
+# Windows that open over the others: each has a veil of its own just below it.
+MODAL = {"Inicial": "VeloInicial", "Ajustes": "VeloAjustes", "Controles": "VeloControles", "Aviso": "VeloAviso"}
 
 DARK, LIGHT, ACCENT, WARN, GOLD, TEAL = "#1d3557", "#f1faee", "#457b9d", "#e76f51", "#e9c46a", "#2a9d8f"
 
@@ -31,7 +34,7 @@ def hide(path):
 
 def open_only(name):
     """Bindings that leave exactly one of the main windows open."""
-    out = [hide(p) for n, p in WINDOWS.items() if n not in (name, "Controles")]
+    out = [hide(p) for n, p in WINDOWS.items() if n not in (name, "Controles")] + [hide(NOTICE)]
     if name != "Garaje":
         # Leaving the garage after browsing shows the chosen truck again.
         out.append(bind(GARAJE, "Garaje", "_Volver"))
@@ -117,7 +120,7 @@ def garage_window():
 def no_coins_notice():
     return panel("AvisoSinDinero", 0, 0, 520, 220, "#6d1a1af0", [
         label("Texto", "No tienes monedas suficientes.", 0, 40, 480, 60, size=30, color=LIGHT),
-        text_button("Cerrar", "Cerrar", 0, -55, 200, 56, [hide(f"{UI}/AvisoSinDinero")], colour=WARN,
+        text_button("Cerrar", "Cerrar", 0, -55, 200, 56, [hide(NOTICE)], colour=WARN,
                     text_colour=LIGHT),
     ], shown=False)
 
@@ -138,7 +141,7 @@ def garage_component():
             "GeneradoTrailer": "Mundo/Plataforma",
             "tNombre": f"{G}/Nombre", "tPrecio": f"{G}/Comprar/Precio",
             **{field: f"{G}/Valor{field[1:]}" for _, field in FIGURES},
-            "Comprar": f"{G}/Comprar", "Elegir": f"{G}/Elegir", "AvisoSinDinero": f"{UI}/AvisoSinDinero",
+            "Comprar": f"{G}/Comprar", "Elegir": f"{G}/Elegir", "AvisoSinDinero": NOTICE,
             "_Color": catalogo.COLOURS, "IconoPintura": ["paint", "rim"], "PanelPintura": f"{G}/PanelPintura"}
 
 
@@ -150,7 +153,8 @@ def level_button(i):
     name = f"Nivel {i + 1}"
     return obj(name, [layout(x, y, W, H), image(LIGHT),
                       button([bind("Menu", "ElegirNivel", "_CargarNivel", i)], interactable=False)], [
-        label("Etiqueta", name, 0, 12, W, 32, size=24, color=DARK,
+        # Left of the lock and star icons, wide enough for the longest wording ("Niveau 36").
+        label("Etiqueta", name, -16, 12, W - 48, 32, size=21, color=DARK,
               words=(f"Level {i + 1}", f"Nível {i + 1}", f"Niveau {i + 1}")),
         label("Tiempo", "00:00", 0, -18, W, 24, size=19, color=ACCENT),
         panel("Candado", 62, 20, 28, 28, "#6c757d", icon="lock", ray=False),
@@ -183,7 +187,7 @@ def challenge_panel(i, title, text, level, price):
     return obj(f"Desafio{i}", [layout(0, -10, 620, 300, ray=False), image("#264653"),
                                {"type": "Compra", "Bloqueo": f"{p}/Candado", "BotonComprar": f"{p}/Comprar",
                                 "FalsoBotonJugar": f"{p}/Jugar", "precio": price, "TextoPrecio": f"{p}/Precio",
-                                "AvisoSinDinero": f"{UI}/AvisoSinDinero",
+                                "AvisoSinDinero": NOTICE,
                                 "VentanaCargando": f"{UI}/VentanaCargando", "nivel": level}], [
         label("Titulo", title, 0, 110, 560, 50, size=32, color=LIGHT),
         label("Texto", text, 0, 45, 560, 70, size=24, color=LIGHT),
@@ -211,7 +215,7 @@ def challenges_window():
 # --- Settings --------------------------------------------------------------------------------
 # (button, option title, operation); the value label is each button's second child.
 OPTIONS = [("Calidad", "Calidad", "_Calidad"), ("Sonido", "Música", "_Sonido"), ("Idioma", "Idioma", "_IdiomaSiguiente"),
-           ("Control", "Controles", "_Control"), ("Marcha", "Cambios", "_Marcha"), ("Fantasma", "Fantasma", "_Fantasma")]
+           ("Control", "Dirección", "_Control"), ("Marcha", "Cambios", "_Marcha"), ("Fantasma", "Fantasma", "_Fantasma")]
 LABELS = [
     {"nombre": "Español", "nombreCalidad": ["Baja", "Media", "Alta"], "nombreSonido": ["No", "Sí"],
      "nombreIdioma": LANGUAGE_NAMES, "nombreControl": ["Volante", "Flechas"],
@@ -282,12 +286,14 @@ def navigation():
     """Window order: later entries lie above earlier ones. The bars count as one window below all."""
     bars = f"{UI}/Barras"
 
-    def w(v, principal, volver=None, main=False):
+    def w(v, principal, volver=None, main=False, velo=None):
         out = {"Ventana": v, "Principal": principal}
         if volver:
             out["Volver"] = volver
         if main:
             out["Tambien"] = bars  # the bars stay reachable from the main windows
+        if velo:
+            out["Velo"] = f"{UI}/{velo}"
         return out
 
     return {"type": "Navegacion", "Foco": f"{UI}/Foco", "_Ventana": [
@@ -295,10 +301,11 @@ def navigation():
         w(WINDOWS["Garaje"], f"{G}/Conducir", main=True),
         w(WINDOWS["Nivel"], f"{WINDOWS['Nivel']}/Nivel 1", f"{UI}/Barras/BotonGaraje", main=True),
         w(WINDOWS["Desafios"], f"{D}/Siguiente", f"{UI}/Barras/BotonGaraje", main=True),
-        w(WINDOWS["Inicial"], f"{WINDOWS['Inicial']}/Empezar"),
-        w(SETTINGS, f"{SETTINGS}/Cerrar", f"{SETTINGS}/Cerrar"),
-        w(WINDOWS["Controles"], f"{WINDOWS['Controles']}/Cerrar", f"{WINDOWS['Controles']}/Cerrar"),
-        w(f"{UI}/AvisoSinDinero", f"{UI}/AvisoSinDinero/Cerrar", f"{UI}/AvisoSinDinero/Cerrar"),
+        w(WINDOWS["Inicial"], f"{WINDOWS['Inicial']}/Empezar", velo=MODAL["Inicial"]),
+        w(SETTINGS, f"{SETTINGS}/Cerrar", f"{SETTINGS}/Cerrar", velo=MODAL["Ajustes"]),
+        w(WINDOWS["Controles"], f"{WINDOWS['Controles']}/Cerrar", f"{WINDOWS['Controles']}/Cerrar",
+          velo=MODAL["Controles"]),
+        w(NOTICE, f"{NOTICE}/Cerrar", f"{NOTICE}/Cerrar", velo=MODAL["Aviso"]),
     ]}
 
 
@@ -316,9 +323,13 @@ def interface(buttons):
         garage_window(),
         level_window(buttons),
         challenges_window(),
+        veil(MODAL["Inicial"]),
         welcome_window(),
+        veil(MODAL["Ajustes"]),
         settings_window(),
+        veil(MODAL["Controles"]),
         controls_window("VentanaControles", hide(WINDOWS["Controles"])),
+        veil(MODAL["Aviso"]),
         no_coins_notice(),
         panel("VentanaCargando", 0, 0, 0, 0, DARK, [
             label("Texto", "Cargando...", 0, 0, 600, 80, size=48, color=LIGHT),

@@ -20,7 +20,7 @@ WORDS = {
     "Entendido": ("Got it", "Entendi", "Compris"),
     "Rig Park": ("Rig Park", "Rig Park", "Rig Park"),
     "Monedas": ("Coins", "Moedas", "Pièces"),
-    "Toques": ("Touches", "Toques", "Contacts"),
+    "Toques": ("Hits", "Toques", "Contacts"),
     "Comprar": ("Buy", "Comprar", "Acheter"),
     "Elegir": ("Choose", "Escolher", "Choisir"),
     "Jugar": ("Play", "Jogar", "Jouer"),
@@ -32,6 +32,8 @@ WORDS = {
     "Música": ("Music", "Música", "Musique"),
     "Idioma": ("Language", "Idioma", "Langue"),
     "Cambios": ("Gearbox", "Câmbio", "Boîte de vitesses"),
+    # The steering scheme (wheel or arrows); "Controles" names the controls screen.
+    "Dirección": ("Steering", "Direção", "Direction"),
     "Fantasma": ("Ghost", "Fantasma", "Fantôme"),
     "Pantalla": ("Screen", "Tela", "Écran"),
     "Ver controles": ("Controls", "Ver controles", "Commandes"),

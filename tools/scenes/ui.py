@@ -81,3 +81,9 @@ def focus_frame():
         bar("Arriba", [0, 1], [1, 1], [14, 6]), bar("Abajo", [0, 0], [1, 0], [14, 6]),
         bar("Izquierda", [0, 0], [0, 1], [6, 14]), bar("Derecha", [1, 0], [1, 1], [6, 14]),
     ], shown=False)
+
+
+def veil(name, color="#0b132ba0"):
+    """A screen-wide dimming panel under a window; the navigation shows it while the window is open,
+    and it takes the pointer's presses off whatever lies behind."""
+    return obj(name, [layout(stretch=((0, 0), (1, 1))), image(color, radius=0)], shown=False)

@@ -66,6 +66,7 @@ public:
 private:
     SdlWindow() = default;
     void renewOffscreenSurface();
+    bool flushEachFrame_ = false;  // a surface in memory: swapping it submits nothing
     Vec2 mousePosition(int x, int y) const;
     Vec2 fingerPosition(float x, float y) const;
     int touchSlot(SDL_FingerID id, bool allocate);
