@@ -1,7 +1,8 @@
 // The driving scene as players see it, on Mesa's software rasteriser with two threads at 1280x720:
 // for each map, its busiest level (the most renderers once loaded), at its opening overview and in
 // the chase view, at quality 2 (the first-run choice) against quality 0 (the cheap path) on the
-// same level and view in the same run. Blocks of 60 frames, medians of the per-frame time, the
+// same level and view in the same run; and at 1920x1080, quality 1 against quality 0; each with the
+// level's surroundings shown and hidden (the scene before they were added). Blocks of 60 frames, medians of the per-frame time, the
 // frame rate, the budget left under a 60 fps frame, and the ratio to the cheap path. The goal is
 // 60 fps or more at quality 2. Last, the game's peak memory (its maximum resident set) over a
 // scripted run through the three levels, chase view included; the goal is 200 MB or less.
@@ -24,11 +25,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string levelScript(int level) {
+// The saved view the level opens on: 1 chase, 2 overview, 3 cab.
+enum Vista { kPersecucion = 1, kVistaGeneral = 2, kCabina = 3 };
+std::string levelScript(int level, int vista = kVistaGeneral) {
     return "{\"setInt\":{\"primerPartida\":5,\"tutorial\":5,\"nivelActual\":" + std::to_string(level) +
-           ",\"nivelDisponible\":36,\"calidad\":2}}\n{\"scene\":\"Escenario\"}\n{\"seconds\":2.5}\n";
+           ",\"nivelDisponible\":36,\"calidad\":2,\"camara\":" + std::to_string(vista) +
+           "}}\n{\"scene\":\"Escenario\"}\n{\"seconds\":2.5}\n";
 }
+// From the overview the switch goes on to the cab, then the chase camera.
 const char* kToChase = "{\"call\":\"Escenario\",\"component\":\"ControlCamara\",\"op\":\"_SiguienteCamara\"}\n"
+                       "{\"call\":\"Escenario\",\"component\":\"ControlCamara\",\"op\":\"_SiguienteCamara\"}\n"
                        "{\"seconds\":1}\n";
 
 struct Game {
@@ -75,16 +81,25 @@ void BM_DrivingView(benchmark::State& state) {
     }
     const int map = int(state.range(0));
     const bool chase = state.range(1) != 0;
+    // dressed 0: the level's surroundings hidden, the frame cost before they were added.
+    const bool dressed = state.range(2) != 0;
+    // hd 1: 1920x1080 at quality 1 against quality 0; otherwise 1280x720 at quality 2.
+    const bool hd = state.range(3) != 0;
     const int level = busiestLevel(map);
-    if (g.play(levelScript(level) + (chase ? kToChase : "")) != 0 || g.platform->window().drawableWidth() != 1280) {
-        state.SkipWithError("the level did not load at 1280x720");
+    const int width = hd ? 1920 : 1280, quality = hd ? 1 : 2;
+    std::string script = std::string("{\"size\":[") + (hd ? "1920,1080" : "1280,720") + "]}\n" + levelScript(level);
+    if (!dressed)
+        script += "{\"call\":\"Ajustes\",\"component\":\"Ajustes\",\"op\":\"_Desactivar\",\"args\":[\"Niveles/Contenido/N" +
+                  std::to_string(level) + "/Entorno\"]}\n";
+    if (g.play(script + (chase ? kToChase : "")) != 0 || g.platform->window().drawableWidth() != width) {
+        state.SkipWithError("the level did not load at its size");
         return;
     }
     constexpr int kBlock = 60;
     std::vector<double> high, low;
     SdlApplication& app = g.platform->app();
     for (auto _ : state) {
-        app.setQualityLevel(2, true);
+        app.setQualityLevel(quality, true);
         g.frameMs(3);  // the new quality's targets and shader variant
         high.push_back(g.frameMs(kBlock));
         app.setQualityLevel(0, true);
@@ -92,6 +107,7 @@ void BM_DrivingView(benchmark::State& state) {
         low.push_back(g.frameMs(kBlock));
     }
     app.setQualityLevel(2, true);
+    g.play("{\"size\":[1280,720]}\n");
     const double q2 = median(high), q0 = median(low);
     state.counters["level"] = level + 1;
     state.counters["median_ms"] = q2;
@@ -103,7 +119,55 @@ void BM_DrivingView(benchmark::State& state) {
     state.counters["triangles"] = double(g.platform->renderer().stats().triangles);
 }
 BENCHMARK(BM_DrivingView)
-    ->ArgNames({"map", "chase"})
+    ->ArgNames({"map", "chase", "dressed", "hd"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}, {0, 1}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The cab view with its two live wing mirrors, each map's busiest level, at 1280x720 quality 2 and
+// 1920x1080 quality 1; against the same cab view with the mirrors switched off, block by block in
+// the same run. The goal is 60 fps or more with the mirrors live; the ratio is what they cost.
+void BM_CabMirrors(benchmark::State& state) {
+    Game& g = game();
+    if (!g.platform) {
+        state.SkipWithError(g.error.c_str());
+        return;
+    }
+    const int map = int(state.range(0));
+    const bool hd = state.range(1) != 0;
+    const int w = hd ? 1920 : 1280, h = hd ? 1080 : 720, quality = hd ? 1 : 2;
+    const int level = busiestLevel(map);
+    const std::string size = "{\"size\":[" + std::to_string(w) + "," + std::to_string(h) + "]}\n{\"frames\":2}\n";
+    if (g.play(size + levelScript(level, kCabina)) != 0 || g.platform->window().drawableWidth() != w) {
+        state.SkipWithError("the level did not load at the size asked for");
+        return;
+    }
+    const std::string espejos = "{\"set\":\"#CamaraCabina\",\"component\":\"VistaCabina\",\"field\":\"espejosVivos\",\"value\":";
+    constexpr int kBlock = 60;
+    std::vector<double> with, without;
+    SdlApplication& app = g.platform->app();
+    app.setQualityLevel(quality, true);
+    for (auto _ : state) {
+        g.play(espejos + "true}\n");
+        g.frameMs(3);
+        with.push_back(g.frameMs(kBlock));
+        g.play(espejos + "false}\n");
+        g.frameMs(3);
+        without.push_back(g.frameMs(kBlock));
+    }
+    g.play(espejos + "true}\n");
+    app.setQualityLevel(2, true);
+    g.play("{\"size\":[1280,720]}\n{\"frames\":2}\n");
+    const double a = median(with), b = median(without);
+    state.counters["level"] = level + 1;
+    state.counters["median_ms"] = a;
+    state.counters["fps"] = a > 0 ? 1000 / a : 0;
+    state.counters["budget_ms"] = 1000.0 / 60 - a;
+    state.counters["no_mirrors_ms"] = b;
+    state.counters["ratio_to_no_mirrors"] = b > 0 ? a / b : 0;
+}
+BENCHMARK(BM_CabMirrors)
+    ->ArgNames({"map", "hd"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

@@ -208,6 +208,9 @@ struct RaycastLevel {
             g->setCollisionFlags(g->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             world.addCollisionObject(g.get(), btBroadphaseProxy::SensorTrigger,
                                      btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger);
+            // Free trigger volumes never move: asleep, as our core keeps them, Bullet does not refresh
+            // their bounds every substep.
+            g->forceActivationState(ISLAND_SLEEPING);
             ghosts.push_back(std::move(g));
         }
     }

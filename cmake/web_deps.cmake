@@ -27,6 +27,7 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${RIGPARK_WEB
 add_library(Threads::Threads INTERFACE IMPORTED)
 add_library(PkgConfig::STB INTERFACE IMPORTED)
 target_include_directories(PkgConfig::STB INTERFACE "${RIGPARK_WEB_DEPS}/include/stb")
-# Scripts and the store report failures as exceptions; the store falls back when no thread starts.
-add_compile_options(-fexceptions)
+# Two files catch exceptions (where a malformed file broke, a store that cannot start its thread or
+# runs out of memory); catching costs a trip through JavaScript at every call that may throw, so
+# only they are built with it (cmake/web.cmake), and what others throw still reaches their handlers.
 add_link_options(-fexceptions)

@@ -43,15 +43,23 @@ class Partida:
         self.send(screenshot=f"{self.out}/{name}.png")
         self.ask(sceneName=True)  # answered once the image is written
 
-    def level(self, n):
-        """A level loaded past its loading window, on its opening view."""
-        self.send(setInt={"primerPartida": 5, "tutorial": 5, "nivelActual": n, "nivelDisponible": 36, "calidad": 2})
+    def level(self, n, view=2):
+        """A level loaded past its loading window, on the view saved last (1 chase, 2 overview, 3 cab)."""
+        self.send(setInt={"primerPartida": 5, "tutorial": 5, "nivelActual": n, "nivelDisponible": 36, "calidad": 2,
+                          "camara": view})
         self.send(scene="Escenario")
         self.seconds(2.5)
 
-    def chase(self):
-        self.send(call="Escenario", component="ControlCamara", op="_SiguienteCamara")
+    def view(self, index):
+        """The camera switch pressed until it shows this view (0 chase, 1 overview, 2 cab)."""
+        for _ in range(3):
+            if self.ask(get="Escenario", component="ControlCamara", field="camaraActual") == index:
+                break
+            self.send(call="Escenario", component="ControlCamara", op="_SiguienteCamara")
         self.seconds(1.5)
+
+    def chase(self):
+        self.view(0)
 
     def finish(self):
         self.p.stdin.close()
@@ -99,6 +107,23 @@ def park(g, limit=120):
     return False
 
 
+def couple(g, limit=30):
+    """Straight back onto the trailer waiting behind, in R, until the hitch takes it."""
+    g.key("e")
+    g.seconds(4.5)
+    g.key("r")  # P -> R
+    g.send(key="w", state="down")
+    t = 0.0
+    while t < limit and not g.ask(get="#Player/Quinta", component="Enganche", field="enganchado"):
+        g.seconds(0.1)
+        t += 0.1
+    g.send(key="w", state="up")
+    g.send(key="s", state="down")
+    g.seconds(1.0)
+    g.send(key="s", state="up")
+    return t < limit
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "docs"))
@@ -134,9 +159,43 @@ def main():
     g.send(set="#MainCamera", component="Camara", field="Monto", value=[-150, 22, 230])
     g.seconds(2)
     g.shot("trailer")
+    # The views a player parks with, on the first trailer level: coupled, then pulling away in a
+    # turn from the cab, the wing mirrors showing the trailer swinging out; then backing it in R,
+    # the reversing picture from the trailer's back and the chase camera swung round behind.
+    g.level(8, view=3)
+    if not couple(g):
+        sys.exit("readme_shots: the truck never coupled the trailer on level 9")
+    g.key("r")
+    g.key("r")  # R -> N -> 1
+    g.send(key="w", state="down")
+    g.send(key="a", state="down")
+    g.seconds(3.5)
+    g.send(key="w", state="up")
+    g.seconds(0.6)
+    g.shot("cab-mirrors")
+    g.send(key="a", state="up")
+    g.send(key="s", state="down")
+    g.seconds(2)
+    g.send(key="s", state="up")
+    g.key("f")
+    g.key("f")  # 1 -> N -> R
+    g.view(0)
+    g.send(key="w", state="down")
+    g.seconds(2.5)
+    g.send(key="w", state="up")
+    g.seconds(0.3)
+    g.shot("reversing")
+    # The overview of a dock level at its start: the whole rig and the bay inside the free area.
+    g.level(11, view=2)
+    g.shot("overview")
+    # The minimap on its far scale, the bay in it, on a level whose bay lies out of sight at the start.
+    g.level(26, view=1)
+    g.send(call="Interfaz/VentanaMando/MiniMapa", component="MiniMapa", op="_CambiaMiniMapa")
+    g.seconds(0.5)
+    g.shot("minimap")
     # Level 1 driven and parked: the hold, then the result window with the run's time and coins.
     g.send(setInt={"control": 0, "marcha": 0})
-    g.level(0)
+    g.level(0, view=1)
     g.chase()
     g.key("e")
     g.seconds(4.5)
@@ -152,7 +211,8 @@ def main():
     status = g.finish()
     if status != 0:
         sys.exit(f"readme_shots: the game exited with status {status}")
-    print(f"readme_shots: {out}/{{menu,level-port,level-yard,level-estate,chase,trailer,result}}.png")
+    print(f"readme_shots: {out}/{{menu,level-port,level-yard,level-estate,chase,trailer,cab-mirrors,reversing,overview,"
+          "minimap,result}.png")
 
 
 if __name__ == "__main__":

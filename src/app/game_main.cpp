@@ -54,7 +54,7 @@ bool sceneExists(const std::string& assets, const std::string& name) {
 
 bool onDesktop() {
     std::string p = SDL_GetPlatform();
-    return p != "Android" && p != "iOS";
+    return p != "Android" && p != "iOS" && p != "Emscripten";
 }
 
 int playScript(WindowPlatform& platform, const LaunchOptions& launch) {
@@ -113,6 +113,9 @@ int main(int argc, char** argv) {
     // another window takes the focus.
     o.window.vsync = launch.screenshot.empty() && !scripted;
     o.window.followFocus = !scripted;
+    // A phone or a browser draws at its full density; scripted runs keep one pixel per unit, so
+    // their pictures are the same everywhere.
+    o.window.highDpi = !onDesktop() && !scripted && launch.screenshot.empty();
     // Only a run that asked for no display may draw into none.
     o.window.allowOffscreen = !launch.screenshot.empty();
     if (launch.quality >= 0) o.quality = launch.quality;

@@ -40,7 +40,7 @@ public:
     std::vector<Vec3> Esquinas = std::vector<Vec3>(5);
     RigidBody* CuerpoRigido = nullptr;
     float reversa = 0;          // 0 the player's orbit, 1 swung round behind the back end
-    float rapidezReversa = 1.2f;  // of that swing, fraction per second
+    float rapidezReversa = 1.5f;  // of that swing, fraction per second
     float giroReversa = 0;      // degrees added to the orbit's yaw, at full swing
     Vec3 colaReversa;           // the back end the swing looks over
 

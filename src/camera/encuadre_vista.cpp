@@ -100,11 +100,15 @@ void EncuadreVista::fixedUpdate() {
             if (pantalla.x > 0 && pantalla.y > 0)
                 areaLibre = {r.x / pantalla.x, r.y / pantalla.y, r.width / pantalla.x, r.height / pantalla.y};
         }
-    if (!colocada) {
+    if (Vec3{rumbo.x, 0, rumbo.z}.length() < 1e-3f) {
         rumbo = zona->position() - camion->position();
         if (Vec3{rumbo.x, 0, rumbo.z}.length() < 1) rumbo = camion->forward();
     }
     puntosAEncuadrar(puntos_);
+    // The level's trailer appears during the start-up, under the loading window: the view lands on
+    // the new frame rather than sliding out to it.
+    if (puntos_.size() != contados_) colocada = false;
+    contados_ = puntos_.size();
     const Camera* cam = getComponent<Camera>();
     const Rect a = areaLibre;
     const float m = std::clamp(holgura, 0.0f, 0.2f);

@@ -40,4 +40,5 @@ public:
 private:
     // Kept between steps, so a steady drive allocates nothing.
     std::vector<Vec3> puntos_, enVista_;
+    std::size_t contados_ = 0;
 };

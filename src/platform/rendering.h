@@ -60,6 +60,22 @@ public:
     void setColor(Color c) { color = c; }
 };
 
+// The place's one sun: where it stands (degrees round from +z towards +x, and above the horizon)
+// and the colours of its light, the sky's and the ground's bounce. The first active one in the
+// scene lights it; a scene without one gets these defaults, a mild afternoon.
+class SunLight : public Component {
+public:
+    static constexpr const char* kTypeName = "SunLight";
+    static void describe(TypeBuilder<SunLight>& t);
+    float azimuth = -99.1f;
+    float elevation = 39.2f;
+    Color color{0.60f, 0.55f, 0.46f, 1};
+    Color skyAmbient{0.60f, 0.64f, 0.72f, 1};
+    Color groundAmbient{0.46f, 0.44f, 0.40f, 1};
+    // Unit vector towards the sun.
+    Vec3 toSun() const;
+};
+
 class Rendering {
 public:
     virtual ~Rendering() = default;

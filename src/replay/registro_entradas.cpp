@@ -13,8 +13,9 @@ constexpr std::uint8_t kRunMax = 64;         // 0x00..0x3f: a run of (code + 1) 
 constexpr std::uint8_t kDelta = 0x40;        // + float: the delta from this frame on
 constexpr std::uint8_t kVolante = 0x41;      // + float: the steering from this frame on
 constexpr std::uint8_t kEvento = 0x80;       // | event: an event in this frame
+constexpr std::uint8_t kEventoAntes = 0xc0;  // | event: one before this frame began (first)
 constexpr char kMagia[4] = {'R', 'P', 'R', 'C'};
-constexpr std::uint8_t kVersion = 1;
+constexpr std::uint8_t kVersion = 2;
 
 std::uint64_t fnv1a(std::span<const std::uint8_t> d) {
     std::uint64_t h = 1469598103934665603ull;
@@ -113,15 +114,23 @@ bool finito(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 void RegistroEntradas::empezar(std::size_t bytes) {
     datos_.clear();
     datos_.reserve(std::min(bytes, kMaxBytes));
-    nPendientes_ = 0;
+    nPendientes_ = nAntes_ = 0;
     volanteCuadro_ = volantePrevio_ = deltaPrevio_ = 0;
     ultimaRepeticion_ = -1;
     cuadros_ = 0;
     lleno_ = false;
 }
 
-void RegistroEntradas::evento(EventoEntrada e) {
-    if (nPendientes_ < CuadroRecorrido::kMaxEventos) pendientes_[std::size_t(nPendientes_++)] = e;
+void RegistroEntradas::evento(EventoEntrada e, bool antesDelCuadro) {
+    if (nPendientes_ >= CuadroRecorrido::kMaxEventos) return;
+    if (!antesDelCuadro) {
+        pendientes_[std::size_t(nPendientes_++)] = e;
+        return;
+    }
+    // Before every event of the frame itself.
+    for (int i = nPendientes_; i > nAntes_; --i) pendientes_[std::size_t(i)] = pendientes_[std::size_t(i - 1)];
+    pendientes_[std::size_t(nAntes_++)] = e;
+    ++nPendientes_;
 }
 
 void RegistroEntradas::volante(float v) { volanteCuadro_ = v; }
@@ -151,13 +160,14 @@ void RegistroEntradas::cerrarCuadro(float delta) {
     } else {
         if (otroDelta) byte(kDelta), real(delta);
         if (otroVolante) byte(kVolante), real(volanteCuadro_);
-        for (int i = 0; i < nPendientes_; ++i) byte(std::uint8_t(kEvento | std::uint8_t(pendientes_[std::size_t(i)])));
+        for (int i = 0; i < nPendientes_; ++i)
+            byte(std::uint8_t((i < nAntes_ ? kEventoAntes : kEvento) | std::uint8_t(pendientes_[std::size_t(i)])));
         ultimaRepeticion_ = long(datos_.size());
         byte(0);
     }
     deltaPrevio_ = delta;
     volantePrevio_ = volanteCuadro_;
-    nPendientes_ = 0;
+    nPendientes_ = nAntes_ = 0;
     ++cuadros_;
 }
 
@@ -173,10 +183,10 @@ bool RegistroEntradas::Lector::siguiente(CuadroRecorrido& c) {
         --repetir_;
         c.delta = delta_;
         c.volante = volante_;
-        c.eventos = 0;
+        c.eventos = c.antes = 0;
         return true;
     }
-    c.eventos = 0;
+    c.eventos = c.antes = 0;
     bool aMedias = false;  // a frame's changes read, its run code not yet
     while (pos_ < datos_.size()) {
         const std::uint8_t b = datos_[pos_++];
@@ -196,9 +206,13 @@ bool RegistroEntradas::Lector::siguiente(CuadroRecorrido& c) {
             (b == kDelta ? delta_ : volante_) = v;
             continue;
         }
-        const std::uint8_t e = std::uint8_t(b & ~kEvento);
-        if ((b & kEvento) && e < std::uint8_t(EventoEntrada::Cuantos) && c.eventos < CuadroRecorrido::kMaxEventos) {
+        const bool antes = (b & kEventoAntes) == kEventoAntes;
+        const std::uint8_t e = std::uint8_t(b & ~kEventoAntes);
+        // An event before the frame may not follow one during it.
+        if ((b & kEvento) && e < std::uint8_t(EventoEntrada::Cuantos) && c.eventos < CuadroRecorrido::kMaxEventos &&
+            (!antes || c.antes == c.eventos)) {
             c.evento[std::size_t(c.eventos++)] = EventoEntrada(e);
+            if (antes) ++c.antes;
             continue;
         }
         break;

@@ -33,6 +33,9 @@ struct CuadroRecorrido {
     float delta = 0;
     float volante = 0;
     int eventos = 0;
+    // The first `antes` events came between the previous frame and this one (a pointer, a script
+    // line): they acted before this frame began, the others during it.
+    int antes = 0;
     std::array<EventoEntrada, kMaxEventos> evento{};
 };
 
@@ -48,7 +51,8 @@ public:
     // kMaxCuadros frames, stops (lleno()).
     void empezar(std::size_t bytes);
     // Into the frame being recorded; at most CuadroRecorrido::kMaxEventos per frame are kept.
-    void evento(EventoEntrada e);
+    // `antesDelCuadro`: it came before the frame began (those are given before the others).
+    void evento(EventoEntrada e, bool antesDelCuadro = false);
     // The steering command the frame drove with.
     void volante(float v);
     // Ends the frame being recorded, which ran with game delta `delta`.
@@ -86,7 +90,7 @@ private:
 
     std::vector<std::uint8_t> datos_;
     std::array<EventoEntrada, CuadroRecorrido::kMaxEventos> pendientes_{};
-    int nPendientes_ = 0;
+    int nPendientes_ = 0, nAntes_ = 0;
     float volanteCuadro_ = 0, volantePrevio_ = 0, deltaPrevio_ = 0;
     long ultimaRepeticion_ = -1;  // index of the last byte when it is a run code
     long cuadros_ = 0;

@@ -213,7 +213,7 @@ void Repeticion::tocar() {
         }
         abierto_ = f;
         deltaAbierto_ = services().time.deltaTime();
-        for (int i = 0; i < nSiguientes_; ++i) registro_.evento(siguientes_[std::size_t(i)]);
+        for (int i = 0; i < nSiguientes_; ++i) registro_.evento(siguientes_[std::size_t(i)], true);
         nSiguientes_ = 0;
         return;
     }
@@ -238,18 +238,35 @@ void Repeticion::reproducirCuadro() {
         return;
     }
     if (hayProximo_) services().time.forceNextDelta(proximo_.delta);
+    for (int i = antesDados_ ? actual_.antes : 0; i < actual_.eventos; ++i) aplicar(actual_.evento[std::size_t(i)]);
+    antesDados_ = false;
+    // What came before the next frame is given at the very end of this one, after every step,
+    // update and sequence of it, where it came while the run was recorded.
+    if (hayProximo_ && proximo_.antes > 0) startSequence(darAntes(), "antesDelCuadro");
+}
+
+Sequence Repeticion::darAntes() {
+    co_await wait(0);  // this frame's own pass over the sequences, after those already waiting
+    if (acabada_ || !hayProximo_) co_return;
+    for (int i = 0; i < proximo_.antes; ++i) aplicar(proximo_.evento[std::size_t(i)]);
+    antesDados_ = true;
+}
+
+void Repeticion::aplicar(EventoEntrada e) {
+    if (!entrada_) return;
     aplicando_ = true;
-    if (entrada_)
-        for (int i = 0; i < actual_.eventos; ++i) entrada_->aplicarEvento(actual_.evento[std::size_t(i)]);
+    entrada_->aplicarEvento(e);
     aplicando_ = false;
 }
 
 bool Repeticion::aceptaEvento(EventoEntrada e) {
     if (reproduciendo) return aplicando_;
+    if (acabada_) return true;
     const GameTime& reloj = services().time;
     if (reloj.actingFrame() != reloj.frameCount()) {
-        // Between frames: it acts in the next frame, which is not open yet.
-        if (!acabada_ && nSiguientes_ < CuadroRecorrido::kMaxEventos) siguientes_[std::size_t(nSiguientes_++)] = e;
+        // Between frames (a pointer, a script line): what it changes is first seen by the next
+        // frame, which is not open yet; filed there as coming before it.
+        if (nSiguientes_ < CuadroRecorrido::kMaxEventos) siguientes_[std::size_t(nSiguientes_++)] = e;
         return true;
     }
     tocar();
@@ -323,7 +340,6 @@ void Repeticion::devolverPrefs() {
 }
 
 void Repeticion::onDestroy() {
-    if (entrada_ && entrada_->grabador == this) entrada_->grabador = nullptr;
     if (!reproduciendo) return;
     // A replay prepared from this one takes its borrow over, the player's values with it.
     if (pendiente().reloj == &services().time) return;

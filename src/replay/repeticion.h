@@ -5,8 +5,9 @@
 //
 // Recording: Entrada reports each cockpit event and each frame's steering; the frame's game delta
 // is taken here. An event is filed in the frame in which it acts: one that comes between frames (a
-// pointer, a window event, a script line) acts in the next frame, before its physics, so it is
-// filed there. A frame is written when the next one first touches this component, so the order
+// pointer, a window event, a script line) is first seen by the next frame, so it is filed there as
+// coming before it, and the replay gives it at the end of the frame before, after that frame's
+// sequences (what it starts then waits from the same time as it did). A frame is written when the next one first touches this component, so the order
 // of components within a frame does not matter. At the finish the run is stored if it is the
 // level's first or faster than the stored one.
 //
@@ -80,6 +81,10 @@ private:
     void tocar();
     void muestrear();
     void reproducirCuadro();
+    // Hands the cockpit a recorded event.
+    void aplicar(EventoEntrada e);
+    // Gives the next frame's events that came before it.
+    Sequence darAntes();
     // During a replay, at each sample of the run's pose track: whether the rig is still on it.
     void comprobarRecorrido();
     void desviarse(const std::string& porque);
@@ -98,6 +103,7 @@ private:
     CuadroRecorrido actual_, proximo_;
     bool hayProximo_ = false;
     bool aplicando_ = false;
+    bool antesDados_ = false;  // the frame to play had its events before it given already
     bool acabada_ = false;     // recording ended (finish, full log) or replay ended
     bool completada_ = false;  // the level finished
     long abierto_ = -1;        // frame count of the frame being recorded or played

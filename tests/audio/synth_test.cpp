@@ -136,13 +136,14 @@ TEST(Synthesiser, LoopsJoinWithoutAClickAtAnyLength) {
 TEST(Synthesiser, ReverseBeeperSoundsForHalfItsPeriod) {
     Wav w = readWav(std::string(RIGPARK_SOUNDS_DIR) + "/reversa.wav");
     const std::size_t half = w.samples.size() / 2;
-    EXPECT_GT(peak(w.samples, half / 10, half - half / 10), 0.5f);
+    EXPECT_GT(peak(w.samples, half / 10, half - half / 10), 0.3f);
     EXPECT_EQ(peak(w.samples, half), 0.0f);
 }
 
-// The hitch cues and the impact answer at once and are over before the next thing happens.
+// The hitch cues, the air brakes and the impact answer at once and are over before the next thing
+// happens.
 TEST(Synthesiser, HitchCuesStartAtOnceAndDieAway) {
-    for (const char* name : {"enganche", "suelta", "golpe"}) {
+    for (const char* name : {"enganche", "suelta", "frenado", "golpe"}) {
         SCOPED_TRACE(name);
         Wav w = readWav(std::string(RIGPARK_SOUNDS_DIR) + "/" + name + ".wav");
         ASSERT_GT(w.samples.size(), 44100u / 2);
@@ -151,6 +152,30 @@ TEST(Synthesiser, HitchCuesStartAtOnceAndDieAway) {
         EXPECT_GT(peak(w.samples, 0, 4410), 0.3f * peak(w.samples));  // within 0.1 s
         EXPECT_LT(peak(w.samples, n - n / 20), 0.05f);
     }
+}
+
+// The loudest tenth of a second of a clip, in dB below full scale.
+double loudestDb(const std::vector<float>& x) {
+    const std::size_t win = 4410;
+    double best = 0;
+    for (std::size_t i = 0; i + win <= x.size(); i += win / 2) {
+        double e = 0;
+        for (std::size_t j = i; j < i + win; ++j) e += double(x[j]) * x[j];
+        best = std::max(best, e / double(win));
+    }
+    return 10 * std::log10(best + 1e-12);
+}
+
+// Cues are heard over the running engine without burying it: none is more than 6 dB louder than the
+// engine at its loudest, and the air brakes' hiss, a detail of stopping, stays under it.
+TEST(Synthesiser, NoCueDrownsTheEngine) {
+    const double motor = loudestDb(readWav(std::string(RIGPARK_SOUNDS_DIR) + "/motor.wav").samples);
+    for (const char* name : {"llave", "arranque", "reversa", "enganche", "suelta", "frenado", "golpe", "chirrido"}) {
+        SCOPED_TRACE(name);
+        const double db = loudestDb(readWav(std::string(RIGPARK_SOUNDS_DIR) + "/" + name + ".wav").samples);
+        EXPECT_LE(db, motor + 6) << "engine " << motor << " dB";
+    }
+    EXPECT_LT(loudestDb(readWav(std::string(RIGPARK_SOUNDS_DIR) + "/frenado.wav").samples), motor);
 }
 
 TEST(Synthesiser, BadTablesFailNamingTheTable) {

@@ -104,6 +104,10 @@ public:
     void paso() {
         sim_.send({{"frames", kFramesPorPaso}});
         t_ += kPaso;
+        if (o_.observador && t_ >= proximaMirada_) {
+            proximaMirada_ += o_.cadaSegundos;
+            o_.observador(sim_, t_);
+        }
     }
     double tiempo() const { return t_; }
 
@@ -173,6 +177,7 @@ public:
     }
 
     SimProcess& sim_;
+    double proximaMirada_ = 0;
     const CamionAutopiloto& c_;
     OpcionesAutopiloto o_;
     std::map<std::string, bool> teclas_;
@@ -214,13 +219,17 @@ DatosAutopiloto DatosAutopiloto::cargar(const std::string& fichero) {
 
 ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, const CamionAutopiloto& datos,
                                   OpcionesAutopiloto opciones) {
-    SimProcess sim({"--memory-prefs"});
+    std::vector<std::string> args = opciones.argumentos;
+    args.push_back("--memory-prefs");
+    SimProcess sim = opciones.programa.empty() ? SimProcess(RIGPARK_SIM, args, opciones.entorno)
+                                               : SimProcess(opciones.programa, args, opciones.entorno);
     sim.transcribe(opciones.guion);
     ResultadoAutopiloto res;
     sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", nivel.nivel},
-                          {"nivelDisponible", 36}, {"vehiculoActual", camion}}}});
+                          {"nivelDisponible", 36}, {"vehiculoActual", camion}, {"camara", opciones.camara}}}});
     sim.send({{"scene", "Escenario"}});
     sim.send({{"seconds", 1.3}});
+    if (opciones.observador) opciones.observador(sim, 0);
     Piloto p(sim, datos, opciones);
     p.leerTruck();
     p.pulsar("e");

@@ -4,6 +4,7 @@
 // zone are, the speed, the wheel's position, whether the trailer is coupled, whether the countdown
 // board is up) and follows the level's authored good drive: forward and reverse legs through points,
 // backing onto the trailer, and reversing the rig with the trailer by steering the hitch angle.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,16 @@ struct OpcionesAutopiloto {
     bool girar = true;     // false: never touches the steering
     bool remolque = true;  // false: leaves the trailer where it stands
     std::vector<SimProcess::Exchange>* guion = nullptr;  // when set, receives the whole conversation
+    int camara = 0;        // the view the drive opens on, as saved ("camara"); 0: the scene's own choice
+    // Called at the level's start and every `cadaSegundos` of the drive with the process and the
+    // drive's clock; it may query, never send input.
+    std::function<void(SimProcess&, double)> observador;
+    double cadaSegundos = 2;
+    // Drives another program that speaks the protocol (the game with --script -), with these
+    // arguments before the script's and this environment.
+    std::string programa;
+    std::vector<std::string> argumentos;
+    SimProcess::Env entorno;
 };
 
 ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, const CamionAutopiloto& datos,

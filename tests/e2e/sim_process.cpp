@@ -40,9 +40,14 @@ SimProcess::SimProcess(const std::string& program, const std::vector<std::string
 
 SimProcess::~SimProcess() {
     if (pid_ > 0 && status_ < 0) {
-        kill(pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
         finish();
     }
+}
+
+int SimProcess::kill() {
+    if (pid_ > 0 && status_ < 0) ::kill(pid_, SIGKILL);
+    return finish();
 }
 
 void SimProcess::send(const nlohmann::json& line) {

@@ -24,6 +24,8 @@ public:
     nlohmann::json ask(const nlohmann::json& line);
     // Closes standard input and returns the exit status.
     int finish();
+    // Kills it outright (SIGKILL), as a crash or a power cut would end it; returns the exit status.
+    int kill();
     const std::string& errors() const { return stderrText_; }
 
     // One line of the conversation: what was sent and, for a query, its value (null otherwise).

@@ -8,6 +8,7 @@
 #include "common/build_id.h"
 #include "common/rotation.h"
 #include "level/game_fixture.h"
+#include "platform/rendering.h"
 #include "replay/fantasma.h"
 #include "replay/registro_entradas.h"
 
@@ -44,7 +45,7 @@ class FantasmaTest : public GameFixture {
 protected:
     // A run of truck `vehiculo` of level 0: 2 s at kVelocidad, steering held at kVolante from 0.2 s;
     // with `remolque`, a trailer 10 m behind is coupled from 1 s on.
-    void guardarRun(int vehiculo, bool remolque = false) {
+    void guardarRun(int vehiculo, bool remolque = false, int nivelFicha = 0) {
         RegistroEntradas r;
         r.empezar(4096);
         PistaPoses pista;
@@ -63,7 +64,7 @@ protected:
         }
         FichaRecorrido f;
         f.build = std::string(buildId());
-        f.nivel = 0;
+        f.nivel = nivelFicha;
         f.vehiculo = vehiculo;
         f.cuadros = r.cuadros();
         prefs().setInt("nivelActual", 0);
@@ -151,6 +152,34 @@ TEST_F(FantasmaTest, ATruckOutsideTheCatalogueFallsBackToThePlayersTruckWithALog
     EXPECT_TRUE(dicho);
     step(3);
     EXPECT_GT(giro("ModeloRueda2").vuelta, 10) << "its wheels roll too";
+}
+
+// Visuals only, on their own layer, casting no shadow: a ghost on the ground is no rig.
+TEST_F(FantasmaTest, CastsNoShadow) {
+    guardarRun(0, true);
+    load(kEscenaRemolque, "Escenario");
+    step(60);
+    ASSERT_TRUE(fantasma().visible);
+    for (const char* raiz : {"FantasmaCamion", "FantasmaRemolque"}) {
+        std::vector<MeshRenderer*> piezas;
+        at(raiz).getComponentsInChildren(piezas, true);
+        ASSERT_FALSE(piezas.empty()) << raiz;
+        for (const MeshRenderer* m : piezas) {
+            EXPECT_FALSE(m->castShadows) << m->gameObject().path();
+            EXPECT_EQ(m->layer, fantasma().capa) << m->gameObject().path();
+        }
+    }
+}
+
+// The replay and the ghost read stored runs alike: what the replay refuses, no ghost shows.
+TEST_F(FantasmaTest, ARunOfAnotherLevelShowsNoGhost) {
+    guardarRun(0, false, 5);
+    load(kEscena, "Escenario");
+    step(3);
+    EXPECT_FALSE(fantasma().visible);
+    EXPECT_EQ(scene().find("FantasmaCamion"), nullptr);
+    ASSERT_FALSE(game.log().lines().empty());
+    EXPECT_NE(game.log().lines().back().find("belongs to level 5"), std::string::npos) << game.log().lines().back();
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ TEST(RegistroEntradas, AFullLogStopsRecordingWithoutGrowing) {
     while (lector.siguiente(c)) ++n;
     EXPECT_FALSE(lector.danado());
     EXPECT_EQ(n, r.cuadros());
+    // Nor does a frame that would still fit (an unchanged one) go in after the log filled.
+    const std::size_t largo = r.bytes().size();
+    r.cerrarCuadro(0.01f + 399e-5f);
+    r.cerrarCuadro(0.01f + 399e-5f);
+    EXPECT_EQ(r.cuadros(), n);
+    EXPECT_EQ(r.bytes().size(), largo);
 }
 
 TEST(RecorridoGuardado, RoundTripsSheetAndLog) {
@@ -138,6 +144,7 @@ TEST(RecorridoGuardado, LogsThatDoNotDecodeAreRefusedEvenWithAGoodChecksum) {
         {0x41, 0, 0, 0x80, 0x40, 0x00},  // steering of 4
         {0x80 | 0x3f, 0x00},             // an unknown event
         {0x00, 0x81},                    // an event with no frame to end it
+        {0x81, 0xc2, 0x00},              // one before the frame after one during it
         {0x55},                          // an unknown code
     };
     for (const auto& bytes : logs) {
@@ -190,4 +197,51 @@ TEST(RecorridoGuardado, CarriesThePoseTrackTheGhostFollows) {
     leida.pose(99, pc, qc, pr, qr, con);
     EXPECT_EQ(pc.x, 4) << "and after its end the last";
     EXPECT_FALSE(con);
+}
+
+// A sheet whose frame count is not its log's, or a log or count larger than any recording holds, is
+// refused before its frames are walked, checksum or not.
+TEST(RecorridoGuardado, RunsThatClaimWhatTheirLogIsNotAreRefused) {
+    const RegistroEntradas bueno = grabar(muestra());
+    auto forjado = [](std::vector<std::uint8_t> log, long cuadros) {
+        RegistroEntradas r;
+        r.adoptar(std::move(log), cuadros);
+        FichaRecorrido f = ficha();
+        f.cuadros = cuadros;
+        return guardarRecorrido(f, r);
+    };
+    const std::vector<std::uint8_t> log(bueno.bytes().begin(), bueno.bytes().end());
+    struct Caso {
+        const char* que;
+        std::vector<std::uint8_t> bytes;
+        const char* razon;
+    } casos[] = {
+        {"one frame more", forjado(log, bueno.cuadros() + 1), "frame count"},
+        {"one frame fewer", forjado(log, bueno.cuadros() - 1), "frame count"},
+        {"a log past the recorder's room", forjado(std::vector<std::uint8_t>(RegistroEntradas::kMaxBytes + 1, 0),
+                                                   long(RegistroEntradas::kMaxBytes + 1)),
+         "log longer than a recording holds"},
+        {"more frames than it records", forjado(std::vector<std::uint8_t>(20000, 0x3f), 20000L * 64),
+         "more frames than a recording holds"},
+    };
+    for (const Caso& c : casos) {
+        FichaRecorrido x;
+        RegistroEntradas y;
+        std::string error;
+        EXPECT_FALSE(leerRecorrido(c.bytes, "esta", x, y, error)) << c.que;
+        EXPECT_NE(error.find(c.razon), std::string::npos) << c.que << ": " << error;
+    }
+    // The frames of a whole log, the events before a frame apart from those during it.
+    RegistroEntradas r;
+    r.empezar(64);
+    r.evento(EventoEntrada::FrenoPisado);
+    r.evento(EventoEntrada::Acelerador, true);
+    r.cerrarCuadro(0.02f);
+    RegistroEntradas::Lector lector = r.lector();
+    CuadroRecorrido cuadro;
+    ASSERT_TRUE(lector.siguiente(cuadro));
+    ASSERT_EQ(cuadro.eventos, 2);
+    EXPECT_EQ(cuadro.antes, 1);
+    EXPECT_EQ(cuadro.evento[0], EventoEntrada::Acelerador);
+    EXPECT_EQ(cuadro.evento[1], EventoEntrada::FrenoPisado);
 }

@@ -56,7 +56,17 @@ TEST(GameBinary, WithoutADisplayItSaysSoAndStopsUnlessAskedToDrawOffScreen) {
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(lines(r.err, "rigpark: "), 1) << r.err;
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << r.err;
+    // Pointed at a display a player can see, not at drawing into none.
+    EXPECT_NE(r.err.find("desktop session"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("offscreen"), std::string::npos) << r.err;
+    // With no runtime folder either, the message is all it prints.
+    GameRunOptions bare = none;
+    bare.env.back() = {"XDG_RUNTIME_DIR", ""};
+    GameRun b = runGame({"--memory-prefs", "--frames", "5"}, bare);
+    EXPECT_NE(b.status, 0);
+    EXPECT_EQ(b.err.rfind("rigpark: no display", 0), 0u) << b.err;
+    EXPECT_EQ(std::count(b.err.begin(), b.err.end(), '\n'), 1) << b.err;
 
     // A screenshot is an explicit request for an image, not a window: it is drawn off screen.
     const std::string shot = scratch.dir() + "/menu.png";

@@ -24,7 +24,23 @@ TEST(Install, TheInstalledGameAndSimulatorRunFromAnyFolder) {
     // The sounds are made by the build; they travel with the data.
     for (const auto& wav : fs::directory_iterator(RIGPARK_BUILD_DIR "/sounds", ec))
         EXPECT_TRUE(fs::exists(p + "/share/rigpark/sounds/" + wav.path().filename().string())) << wav.path();
-    EXPECT_NE(slurpFile(p + "/share/applications/rigpark.desktop").find("Exec=rigpark"), std::string::npos);
+    // The menu entry starts the game by its full path (this prefix's bin is on no PATH) and passes the
+    // freedesktop checks where the checker is installed.
+    const std::string entry = p + "/share/applications/rigpark.desktop";
+    EXPECT_NE(slurpFile(entry).find("Exec=\"" + p + "/bin/rigpark\"\n"), std::string::npos) << slurpFile(entry);
+    if (fs::exists("/usr/bin/desktop-file-validate")) {
+        GameRun valid = runProgram("/usr/bin/desktop-file-validate", {entry});
+        EXPECT_EQ(valid.status, 0) << valid.out << valid.err;
+        EXPECT_EQ(valid.out + valid.err, "");
+    }
+    // No debug information and no test fixtures travel with the game.
+    for (const char* program : {"rigpark", "rigpark-sim"}) {
+        EXPECT_NE(slurpFile(std::string(RIGPARK_BUILD_DIR "/") + program).find(".debug_info"), std::string::npos)
+            << "the build's " << program << " was expected to carry debug information";
+        EXPECT_EQ(slurpFile(p + "/bin/" + program).find(".debug_info"), std::string::npos) << program << " is not stripped";
+    }
+    EXPECT_TRUE(fs::exists(p + "/share/rigpark/templates/camiones"));
+    EXPECT_FALSE(fs::exists(p + "/share/rigpark/templates/test"));
 
     // From another folder, with no hint where the data is: the programs look beside themselves.
     GameRunOptions elsewhere;

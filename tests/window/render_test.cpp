@@ -362,6 +362,40 @@ TEST_F(RenderTest, TheSunCastsShadowsFromTheFirstQualityLevelThatHasThem) {
     }
 }
 
+// Only what the camera shows casts shadows into its view: a marker on a layer it leaves out (the
+// minimap's) casts none, and neither does the ghost, see-through and set to cast none.
+TEST_F(RenderTest, WhatTheCameraDoesNotShowOrCastsNoShadowLeavesTheGroundLit) {
+    loadJson(kShadow);
+    int level = 0;
+    while (level < platform().app().qualityLevelCount() && kQualityLevels[level].shadowMapSize == 0) ++level;
+    ASSERT_LT(level, platform().app().qualityLevelCount());
+    platform().app().setQualityLevel(level, false);
+    Vec3 sun = SceneRenderer::toSun();
+    float reach = 4.0f / sun.y;
+    Vec3 shade{-sun.x * reach, 0, -sun.z * reach}, sunny{sun.x * reach, 0, sun.z * reach};
+    MeshRenderer& pilar = comp<MeshRenderer>("Pilar");
+    struct Caso {
+        const char* que;
+        int layer, mask;
+        Color color;
+        bool castShadows;
+    } casos[] = {
+        {"a minimap-only marker", 1, -1 ^ (1 << 1), {0.5f, 0.5f, 0.5f, 1}, true},
+        {"the ghost", 2, -1 ^ (1 << 1), {0.55f, 0.85f, 1.0f, 0.5f}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        pilar.layer = c.layer;
+        pilar.color = c.color;
+        pilar.castShadows = c.castShadows;
+        comp<Camera>("Camara").layerMask = c.mask;
+        render(1);
+        Pixel inShade = pixel(project(at("Camara"), shade, width(), height()));
+        Pixel inSun = pixel(project(at("Camara"), sunny, width(), height()));
+        EXPECT_NEAR(brightness(inShade), brightness(inSun), 0.02f);
+    }
+}
+
 // Concrete slabs beside plain ground of the same colour and shape, from above, inside the sun's
 // shadow map: each is drawn by the program its range needs, at every quality level.
 const char* kSlabs = R"({"objects":[

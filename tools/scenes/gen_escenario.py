@@ -152,8 +152,8 @@ def cockpit():
         # sides, the left one at the edge and the right one left of the map, as a driver on the left
         # sees them; the reversing picture over the release button, clear of the wheel.
         marco("MarcoMapa", -141, -123, 256, 228, (1, 1), colour="#f1faee", shown=True),
-        marco("MarcoEspejoI", 67, 495, 110, 230, (0, 0)),
-        marco("MarcoEspejoD", -340, -125, 110, 230, (1, 1)),
+        marco("MarcoEspejoI", 72, 495, 120, 230, (0, 0)),
+        marco("MarcoEspejoD", -340, -125, 120, 230, (1, 1)),
         marco("MarcoTrasera", 240, 555, 220, 190, (0, 0), colour="#e63946", title="Cámara trasera",
               title_words=("Rear camera", "Câmera traseira", "Caméra arrière")),
         obj("FlechaBahia", [layout(0, 0, 64, 64, ray=False), image("#ffd60a", "arrow_right")], shown=False),
@@ -184,7 +184,7 @@ def trailer_controls():
          "Sonido": path, "SonidoEnganche": "enganche", "SonidoSuelta": "suelta"},
     ], [
         # Over the steering wheel, out of the view's middle where the rig is.
-        obj("Soltar", [layout(240, 405, 220, 64, anchor=(0, 0)), image("#264653ee"),
+        obj("Soltar", [layout(252, 405, 220, 64, anchor=(0, 0)), image("#264653ee"),
                        button([bind(path, "MandoRemolque", "_SoltarTrailer")])],
             [label("Texto", "Soltar remolque", 0, 0, 220, 56, 22, "#f1faee")], shown=False),
         # Over the view, under the hold countdown, where no control lies.
@@ -416,14 +416,17 @@ def scene():
                               "layerMask": MAIN_VIEWS},
                              {"type": "VistaCabina", "Espejo": ["EspejoIzquierdo", "EspejoDerecho"]}],
             tag="CamaraCabina"),
-    ] + [obj(n, [{"type": "Camera", "enabled": False, "fieldOfView": 40, "nearClip": 0.1, "farClip": 250,
+    ] + [obj(n, [{"type": "Camera", "enabled": False, "fieldOfView": 56, "nearClip": 0.1, "farClip": 250,
                   "layerMask": MAIN_VIEWS, "depth": 3, "mirrored": True},
-                 {"type": "VistaEnMarco", "Marco": f"{MANDO}/{m}"}])
-         for n, m in (("EspejoIzquierdo", "MarcoEspejoI"), ("EspejoDerecho", "MarcoEspejoD"))] + [
+                 {"type": "VistaEnMarco", "Marco": f"{MANDO}/{m}"}], tag=t)
+         for n, m, t in (("EspejoIzquierdo", "MarcoEspejoI", "CamaraEspejoI"),
+                         ("EspejoDerecho", "MarcoEspejoD", "CamaraEspejoD"))] + [
         # Shown in R only, from high on the back of the rig (the trailer's when coupled).
-        obj("CamaraTrasera", [{"type": "Camera", "enabled": False, "fieldOfView": 70, "nearClip": 0.2,
+        # A wide angle, as reversing cameras have, so a bay off to the side in a turn is still in it.
+        obj("CamaraTrasera", [{"type": "Camera", "enabled": False, "fieldOfView": 96, "nearClip": 0.2,
                                "farClip": 250, "layerMask": MAIN_VIEWS, "depth": 3, "mirrored": True},
-                              {"type": "CamaraReversa"}, {"type": "VistaEnMarco", "Marco": f"{MANDO}/MarcoTrasera"}]),
+                              {"type": "CamaraReversa"}, {"type": "VistaEnMarco", "Marco": f"{MANDO}/MarcoTrasera"}],
+            tag="CamaraTrasera"),
         obj("Musica", [{"type": "AudioSource"},
                        {"type": "Reproductor", "enabled": False, "RecursoAudio": "Musica",
                         "listaMusica": ["musica_1", "musica_2", "musica_3"]}]),

@@ -78,9 +78,9 @@ def puntos_de_vista(c):
         obj("OjoCabina", tag="OjoCabina", position=[-0.6, round(cristal + 0.1, 3), round(z1 + 0.12, 3)],
             rotation=[6, 0, 0]),
         obj("VistaEspejoI", tag="EspejoI", position=[-1.62, round(cristal + 0.05, 3), round(z1 - 0.2, 3)],
-            rotation=[5, 184, 0]),
+            rotation=[6, 190, 0]),
         obj("VistaEspejoD", tag="EspejoD", position=[1.62, round(cristal + 0.05, 3), round(z1 - 0.2, 3)],
-            rotation=[5, 176, 0]),
+            rotation=[6, 170, 0]),
     ]
 
 
@@ -126,6 +126,7 @@ def camion(c):
     ] + puntos_de_vista(c) + [
         obj("SonidoMotor", [{"type": "AudioSource", "clip": "motor", "loop": True}]),
         obj("SonidoReversa", [{"type": "AudioSource", "clip": "reversa", "loop": True}]),
+        obj("SonidoFreno", [{"type": "AudioSource", "clip": "frenado", "volume": 0.6}]),
     ]
     numero = c["plantilla"].split("camion")[-1]
     golpes, sonidos = rig_look.feedback(w["name"] for w in ruedas)
@@ -139,6 +140,7 @@ def camion(c):
          "SonidoEncendido": "arranque", "SonidoMotor": "motor", "Llave": "llave"},
         rig_look.lights(),
         golpes,
+        {"type": "FrenoAire", "RecursoFreno": "SonidoFreno", "Sonido": "frenado"},
     ], partes + ruedas + modelos + sonidos, tag="Player")
 
 

@@ -11,12 +11,18 @@ HALF = 90  # the barrier's distance from the centre
 PROP = 0
 
 PLACES = [
-    {"sky": "#8ecae6", "fog": 0.0055, "ground": "#7f8794", "pattern": "Asphalt", "barrier": "#adb5bd",
-     "paint": "#f8f9fa"},
+    # A morning port: the sun low in the east over the water, golden, the sky hazy blue.
+    {"sky": "#9cc8e4", "fog": 0.0055, "ground": "#7f8794", "pattern": "Asphalt", "barrier": "#adb5bd",
+     "paint": "#f8f9fa",
+     "sun": {"azimuth": 70, "elevation": 24, "color": "#b8987a", "skyAmbient": "#8c9fbd", "groundAmbient": "#7a7266"}},
+    # A noon yard: a high white sun, short shadows, a clear sky.
     {"sky": "#a2d2ff", "fog": 0.0035, "ground": "#b9b4a8", "pattern": "Concrete", "barrier": "#e9c46a",
-     "paint": "#ffd60a"},
-    {"sky": "#d4c4a8", "fog": 0.0068, "ground": "#877f7a", "pattern": "Asphalt", "barrier": "#6c757d",
-     "paint": "#f8f9fa"},
+     "paint": "#ffd60a",
+     "sun": {"azimuth": -150, "elevation": 64, "color": "#a8a192", "skyAmbient": "#98a3b5", "groundAmbient": "#7a756b"}},
+    # An evening estate: the sun low in the west, orange, long shadows, lamps lit against a dusky sky.
+    {"sky": "#d9a98a", "fog": 0.0068, "ground": "#958c86", "pattern": "Asphalt", "barrier": "#6c757d",
+     "paint": "#f8f9fa",
+     "sun": {"azimuth": -105, "elevation": 15, "color": "#d28e5c", "skyAmbient": "#85839e", "groundAmbient": "#76645a"}},
 ]
 CONTAINERS = ["#d62828", "#1d4e89", "#2a9d8f", "#f77f00", "#6a4c93", "#e9c46a", "#5c677d"]
 
@@ -286,5 +292,6 @@ def place(m):
              "castShadows": False, "pattern": p["pattern"]},
         ], position=[0, -0.01, round((quay - 120) / 2, 3)])
     scenery = [port, logistics, industrial][m](m)
-    return [ground, obj("Ambiente", [{"type": "AmbienteMapa", "cielo": p["sky"], "niebla": p["fog"]}])] + \
+    return [ground, obj("Ambiente", [{"type": "AmbienteMapa", "cielo": p["sky"], "niebla": p["fog"]}]),
+            obj("Sol", [dict({"type": "SunLight"}, **p["sun"])])] + \
         barrier(m) + markings(m) + scenery

@@ -154,7 +154,9 @@ Buffer reverseBeeper(double seconds) {
         double w = kTwoPi * hz * t;
         out[std::size_t(i)] = float(env * (std::sin(w) + 0.25 * std::sin(3 * w) + 0.1 * std::sin(5 * w)));
     }
-    normalise(out, 0.6);
+    // A steady tone carries far louder than its peak suggests: at this level it is heard over the
+    // engine without burying it.
+    normalise(out, 0.34);
     return out;
 }
 
@@ -186,6 +188,20 @@ Buffer releaseHiss(double seconds) {
     mixAt(out, noiseBurst(rng, 700, 1.0, 0.02, 0.1), at(0.6 * s), 0.4, false);
     normalise(out, 0.75);
     fadeEdges(out, 0.002, 0.08);
+    return out;
+}
+
+Buffer airBrake(double seconds) {
+    Rng rng(67);
+    Buffer out = silence(framesFor(seconds));
+    const double s = seconds;
+    // A valve's click, then the "pssht": a bright burst of air falling away into a softer tail.
+    // Kept well under the engine's level: it is a detail of coming to rest, not an alarm.
+    mixAt(out, ping({1800, 2900}, 0.015, 0.1), 0, 0.25, false);
+    mixAt(out, noiseBurst(rng, 4200, 0.8, 0.03, 0.35 * s), at(0.01), 0.6, false);
+    mixAt(out, noiseBurst(rng, 2600, 0.6, 0.1 * s, 0.75 * s), at(0.06 * s), 0.35, false);
+    normalise(out, 0.5);
+    fadeEdges(out, 0.002, 0.15);
     return out;
 }
 

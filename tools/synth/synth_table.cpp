@@ -28,6 +28,7 @@ bool voiceFor(const std::string& name, double seconds, Buffer& out) {
     else if (word == "reversa") out = reverseBeeper(seconds);
     else if (word == "enganche") out = couplingClunk(seconds);
     else if (word == "suelta") out = releaseHiss(seconds);
+    else if (word == "frenado") out = airBrake(seconds);
     else if (word == "golpe") out = impactCrash(seconds);
     else if (word == "chirrido") out = tyreSqueal(seconds);
     else if (word == "musica") out = music(seconds, (number + 2) % 3, 1000u + unsigned(number));
@@ -70,7 +71,7 @@ bool synthesiseClipTable(const std::string& table, const std::filesystem::path& 
         const double seconds = it->get<double>();
         Buffer samples;
         if (!voiceFor(name, seconds, samples))
-            return failed(error, table + ": " + name + ": no voice for this clip (known: llave, arranque, motor, reversa, enganche, suelta, golpe, chirrido, musica_N)");
+            return failed(error, table + ": " + name + ": no voice for this clip (known: llave, arranque, motor, reversa, enganche, suelta, frenado, golpe, chirrido, musica_N)");
         samples.resize(std::size_t(framesFor(seconds)));
         if (!writeWav16((outDir / (name + ".wav")).string(), samples, kSampleRate, error)) return false;
     }

@@ -12,6 +12,7 @@ Buffer engineLoop(double seconds);     // six-cylinder diesel at idle, loops; pi
 Buffer reverseBeeper(double seconds);  // half on, half off, loops
 Buffer couplingClunk(double seconds);  // hitch closing on a trailer's drawbar
 Buffer releaseHiss(double seconds);    // hitch letting go: clack, air vent, legs settling
+Buffer airBrake(double seconds);       // air brakes venting as the truck comes to rest
 Buffer impactCrash(double seconds);    // the rig striking something hard
 Buffer tyreSqueal(double seconds);     // tyres sliding, loops
 // style 0: lively chip tune, 1: mellow chip tune, 2: ambient pads and bells.

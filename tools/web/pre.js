@@ -21,6 +21,7 @@ rigpark.firstFrameMs = null;
     document.body.classList.add('scripted');
   }
   if (query.get('quality') !== null) args.push('--quality', query.get('quality'));
+  else Module['chooseQuality'] = true;
   Module['arguments'] = args;
 
   Module['print'] = function (line) { rigpark.out += line + '\n'; };

@@ -39,7 +39,7 @@ web_setup() {
   [ -f "$WEB_DEPS/prefix/.sqlite" ] || web_deb_src
 }
 
-# The libraries once, then the game into build/web/.
+# The libraries once, then the game into build/web/ (or just the targets named).
 web_build() {
   web_setup
   export NODE_PATH=/usr/share/nodejs
@@ -49,7 +49,9 @@ web_build() {
     emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRIGPARK_WEB_OUT="$PWD/$WEB_OUT" \
       "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
   fi
-  cmake --build "$dir" -j "$(jobs)" "$@"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$dir" -j "$(jobs)" "${targets[@]}"
 }
 
 web_serve() {
@@ -71,4 +73,15 @@ web_test() {
   web_build
   web_test_tools
   NODE_PATH="$PWD/build/web-test/node_modules" node tools/web/page_test.js "$WEB_OUT" build/release/rigpark
+}
+
+# The browser build's figures: the simulator under Node against the native one, download size,
+# time to the first frame, frames per second by quality.
+web_measure() {
+  setup
+  build release rigpark-sim
+  web_build
+  web_test_tools
+  NODE_PATH="$PWD/build/web-test/node_modules" node tools/web/measure.js "$WEB_OUT" build/web-build/rigpark-sim.js \
+    build/release/rigpark-sim
 }

@@ -79,6 +79,8 @@ void WindowPlatform::run(long maxFrames) {
     static WebLoop loop;
     loop.platform = this;
     loop.maxFrames = maxFrames;
+    // A quality given in the address is kept as it is.
+    loop.measuring = EM_ASM_INT({ return Module.chooseQuality ? 1 : 0; }) != 0;
     // Never returns: the page owns the loop from here, and everything main made stays alive.
     emscripten_set_main_loop_arg(tick, &loop, 0, 1);
 }

@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include <cstring>
-
 #include "engine/app/key_map.h"
 #include "engine/core/engine.h"
 
@@ -35,6 +33,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& c, std::string& e
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const bool driverChosen = asked && *asked;
+    // Without a runtime folder no Wayland compositor can be reached, and asking for one only prints
+    // libwayland's complaint about it ahead of our own message.
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (!driverChosen && !(runtime && *runtime)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // An off-screen game draws where nobody sees it and runs until killed: a player is pointed at a
+    // display instead.
+    const char* noDisplay = "no display to show the game on (nothing answers at DISPLAY or WAYLAND_DISPLAY); "
+                            "start it from a desktop session, or on a virtual display: xvfb-run -a ./rig run";
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::string why = SDL_GetError();
         bool retried = false;
@@ -43,19 +49,19 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& c, std::string& e
             retried = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         }
         if (!retried) {
-            error = "SDL video: " + why;
+            error = driverChosen ? "SDL video: " + why : std::string(noDisplay) + " (SDL: " + why + ")";
             return nullptr;
         }
     }
     if (drawsIntoMemory(SDL_GetCurrentVideoDriver()) && !driverChosen && !c.allowOffscreen) {
         SDL_Quit();
-        error = "no display to show the game on (nothing answers at DISPLAY or WAYLAND_DISPLAY); "
-                "to run without one, set SDL_VIDEODRIVER=offscreen";
+        error = noDisplay;
         return nullptr;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no controllers is fine
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->followFocus_ = c.followFocus;
+    w->flushEachFrame_ = drawsIntoMemory(SDL_GetCurrentVideoDriver());
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -63,6 +69,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& c, std::string& e
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (c.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (c.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (c.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width, c.height, flags);
     if (!w->window_) {
@@ -105,7 +112,12 @@ int SdlWindow::drawableHeight() const {
     return h;
 }
 
-void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::swap() {
+    // Without a window system nothing takes the frame: the driver would queue every frame's commands
+    // (and their memory) until something reads pixels back. A flush has each frame drawn as it ends.
+    if (flushEachFrame_) glFlush();
+    SDL_GL_SwapWindow(window_);
+}
 
 bool SdlWindow::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 

@@ -24,6 +24,9 @@ struct WindowConfig {
     bool hidden = false;     // tests and benchmarks: no window on screen
     bool vsync = true;
     bool gles = false;  // ask for GLES 3.0 first, as phones have it
+    // Draw at the display's full pixel density (a phone's or a browser's device pixel ratio), so text
+    // stays sharp; positions stay in drawable pixels either way.
+    bool highDpi = false;
     // SDL falls back to drawing into memory when no display answers; a player would then see
     // nothing while the game runs on. Only a run that asked for that (SDL_VIDEODRIVER set, or this
     // flag, which also picks the off-screen driver when there is no display) gets it.
@@ -63,6 +66,7 @@ public:
 private:
     SdlWindow() = default;
     void renewOffscreenSurface();
+    bool flushEachFrame_ = false;  // a surface in memory: swapping it submits nothing
     Vec2 mousePosition(int x, int y) const;
     Vec2 fingerPosition(float x, float y) const;
     int touchSlot(SDL_FingerID id, bool allocate);

@@ -22,9 +22,8 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const WindowOptions& o,
     if (!p->window_) return nullptr;
     if (!p->renderer_.init(error)) return nullptr;
     std::string fontError;
-    if (!p->widgets_.init(o.fontPath.empty() ? SdfAtlas::findDefaultFont() : o.fontPath, error, fontError))
-        return nullptr;
-    if (!fontError.empty()) p->log_.write("text is not drawn: " + fontError);
+    if (!p->widgets_.init(SdfAtlas::fontCandidates(o.fontPath), error, fontError)) return nullptr;
+    if (!fontError.empty()) p->log_.write((p->widgets_.atlas().hasFont() ? "text: " : "text is not drawn: ") + fontError);
     p->renderer_.setQuality(o.quality);
     p->app_ = std::make_unique<SdlApplication>(*p->window_, p->renderer_, p->log_);
 

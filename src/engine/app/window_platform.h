@@ -23,7 +23,7 @@ struct WindowOptions {
     std::uint64_t seed = 1;
     WindowConfig window;
     int quality = kDefaultQualityLevel;  // until the game applies its stored level
-    std::string fontPath;                // empty: SdfAtlas::findDefaultFont()
+    std::string fontPath;                // tried first; then SdfAtlas::fontCandidates()
     bool echoLog = true;
 };
 

@@ -214,9 +214,7 @@ Body::Body(PhysicsWorld& world, BodyDesc desc)
     rebuild();
 }
 
-Body::~Body() {
-    if (inWorld_) removeFromWorld();
-}
+Body::~Body() { removeFromWorld(); }
 
 void Body::buildChildShape(Child& c) {
     c.meshInterface.reset();
@@ -295,7 +293,18 @@ void Body::refreshMassProperties() {
 }
 
 void Body::addToWorld() {
-    if (inWorld_ || !enabled_) return;
+    if (inWorld_ || queue_ >= 0 || !enabled_) return;
+    // Static bodies wait for the next moment anything can meet them (see addWaitingStatics).
+    if (isStatic_) {
+        queue_ = static_cast<int>(world_->waitingStatics_.size());
+        world_->waitingStatics_.push_back(this);
+        return;
+    }
+    world_->addWaitingStatics();
+    enterWorld();
+}
+
+void Body::enterWorld() {
     int group = isStatic_ ? kGroupStatic : isKinematic_ ? kGroupKinematic : kGroupDynamic;
     int mask = (isStatic_ || isKinematic_) ? kMaskFixed : kMaskDynamic;
     world_->dynamics_->addRigidBody(rb_.get(), group, mask);
@@ -312,6 +321,10 @@ void Body::addToWorld() {
 }
 
 void Body::removeFromWorld() {
+    if (queue_ >= 0) {
+        world_->waitingStatics_[static_cast<std::size_t>(queue_)] = nullptr;
+        queue_ = -1;
+    }
     if (!inWorld_) return;
     world_->dynamics_->removeRigidBody(rb_.get());
     inWorld_ = false;
@@ -546,6 +559,7 @@ void Trigger::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (enabled) {
         syncToBody();
+        world_->addWaitingStatics();
         world_->dynamics_->addCollisionObject(ghost_.get(), kGroupTrigger, kMaskTrigger);
         ghost_->forceActivationState(attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     } else {
@@ -631,6 +645,31 @@ void PhysicsWorld::destroyBody(Body* body) {
     if (++emptySlots_ * 2 > bodies_.size()) compactBodies();
 }
 
+void PhysicsWorld::addWaitingStatics() const {
+    std::vector<Body*>& q = waitingStatics_;
+    if (q.empty()) return;
+    std::erase(q, nullptr);
+    // Bullet's broadphase tree takes each new leaf down the way of its nearest neighbour, and is
+    // rebalanced only a little per step: a scene's props added along a row would grow a tree as deep
+    // as it is long, and every insert, query and removal would walk it. A large batch goes in
+    // shuffled, which keeps the tree shallow, and is rebalanced once; a small one keeps its order, so
+    // a level's pairs are met in the order they always were.
+    constexpr std::size_t kShuffledFrom = 512;
+    if (q.size() >= kShuffledFrom) {
+        std::uint64_t state = 0x9e3779b97f4a7c15ull;
+        for (std::size_t i = q.size() - 1; i > 0; --i) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            std::swap(q[i], q[static_cast<std::size_t>((state >> 33) % (i + 1))]);
+        }
+    }
+    for (Body* b : q) {
+        b->queue_ = -1;
+        b->enterWorld();
+    }
+    if (q.size() >= kShuffledFrom) broadphase_->optimize();
+    q.clear();
+}
+
 void PhysicsWorld::compactBodies() const {
     if (emptySlots_ == 0) return;
     std::erase(bodies_, nullptr);
@@ -674,6 +713,7 @@ void PhysicsWorld::destroyJoint(Joint* joint) {
 }
 
 Trigger* PhysicsWorld::createTrigger(TriggerDesc desc) {
+    addWaitingStatics();
     triggers_.push_back(std::unique_ptr<Trigger>(new Trigger(*this, std::move(desc))));
     return triggers_.back().get();
 }
@@ -684,6 +724,7 @@ void PhysicsWorld::destroyTrigger(Trigger* trigger) {
 }
 
 void PhysicsWorld::step(float dt) {
+    addWaitingStatics();
     int n = std::max(1, static_cast<int>(std::lround(dt / kSubstep)));
     float h = dt / static_cast<float>(n);
     stepSeconds_ = dt;
@@ -814,6 +855,7 @@ void PhysicsWorld::updateTriggers() {
 
 bool PhysicsWorld::castRaw(Vec3 from, Vec3 to, const CastFilter& filter, const btCollisionObject* ignore,
                            RawHit& hit) const {
+    addWaitingStatics();
     btVector3 a = toBt(from), b = toBt(to);
     if ((b - a).length2() < 1e-12f) return false;
     detail::RayResult r;

@@ -187,6 +187,7 @@ private:
     void buildChildShape(Child& child);
     void rebuild();  // compound, mass properties, world membership
     void addToWorld();
+    void enterWorld();
     void removeFromWorld();
     void refreshMassProperties();
     int childFromCompound(int compoundIndex) const;
@@ -198,6 +199,7 @@ private:
     bool canSleep_;
     bool enabled_ = true;
     bool inWorld_ = false;
+    int queue_ = -1;  // index among the world's waiting statics, or -1
     float mass_;
     Vec3 com_;
     std::vector<Child> children_;
@@ -391,6 +393,10 @@ private:
     // whatever the count; the slots close up once they are half the list (or when it is read).
     mutable std::vector<std::unique_ptr<Body>> bodies_;
     mutable std::size_t emptySlots_ = 0;
+    // Static bodies made since anything could last meet them: they enter Bullet together, before the
+    // next step, cast, trigger or moving body, in the order they were made (a large batch shuffled).
+    mutable std::vector<Body*> waitingStatics_;
+    void addWaitingStatics() const;
     void compactBodies() const;
     // Substeps only visit bodies with wheels or with forces to apply, in body-list order so forces
     // add up in the same order as a walk over every body would: most bodies are static.

@@ -10,9 +10,6 @@ namespace {
 
 constexpr float kShadowRadius = 32;  // metres of ground around the focus that get shadows
 constexpr float kShadowDepth = 200;
-const Vec3 kSunColor{0.60f, 0.55f, 0.46f};
-const Vec3 kSkyAmbient{0.60f, 0.64f, 0.72f};
-const Vec3 kGroundAmbient{0.46f, 0.44f, 0.40f};
 
 Color lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -49,7 +46,14 @@ SceneRenderer::~SceneRenderer() {
 
 // Low in the west, a little behind a view along +z: a truck seen from its chase camera shows a lit
 // side and its shadow beside it rather than hidden under it.
-Vec3 SceneRenderer::toSun() { return Vec3{-0.75f, 0.62f, -0.12f}.normalized(); }
+namespace {
+const SunLight& defaultSun() {
+    static const SunLight sun;
+    return sun;
+}
+}  // namespace
+
+Vec3 SceneRenderer::toSun() { return defaultSun().toSun(); }
 
 Color SceneRenderer::zenithColor(Color c) {
     return {c.r * 0.55f, c.g * 0.72f, std::min(1.0f, c.b * 1.02f), 1};
@@ -305,6 +309,10 @@ void SceneRenderer::walk(GameObject& o, const WorldPose& parentNow, const RigidM
         if (t == &typeOf<MeshRenderer>()) addInstance(*static_cast<MeshRenderer*>(c), drawn);
         else if (t == &typeOf<Camera>())
             cameras_.push_back({static_cast<Camera*>(c), drawn, int(cameras_.size()), 0, 0, 0, 0, {}});
+        else if (t == &typeOf<SunLight>() && !sunFound_) {
+            sun_ = Sun::from(*static_cast<SunLight*>(c));
+            sunFound_ = true;
+        }
     }
     for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), now, motion, alpha);
 }
@@ -381,7 +389,7 @@ void SceneRenderer::computeShadowView(const CameraItem& focus) {
     Vec3 flat{fwd.x, 0, fwd.z};
     Vec3 centre = focus.pose.position + (flat.lengthSquared() > 1e-6f ? flat.normalized() : flat) * (kShadowRadius * 0.55f);
     centre.y = 0;
-    Vec3 sun = toSun();
+    Vec3 sun = sun_.toSun;
     Quat lightRot = lookRotation(-sun, std::fabs(sun.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::up());
     // Snap the centre to whole shadow texels so the edges of shadows do not crawl as it moves.
     float texel = 2 * kShadowRadius / float(shadowSize_);
@@ -481,7 +489,7 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
         glUniform2f(skyProgram_.uniform("uTan"), tanY * cam.aspect, tanY);
         setColor3(skyProgram_.uniform("uHorizon"), horizon);
         setColor3(skyProgram_.uniform("uZenith"), zenithColor(cam.clearColor));
-        setVec3(skyProgram_.uniform("uToSun"), toSun());
+        setVec3(skyProgram_.uniform("uToSun"), sun_.toSun);
         glBindVertexArray(skyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
@@ -517,10 +525,10 @@ const GlProgram& SceneRenderer::meshProgramFor(const Range& r, const CameraItem&
     mesh.use();
     glUniformMatrix4fv(mesh.uniform("uViewProj"), 1, GL_FALSE, item.viewProj.data());
     glUniformMatrix4fv(mesh.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
-    setVec3(mesh.uniform("uToSun"), toSun());
-    setVec3(mesh.uniform("uSunColor"), kSunColor);
-    setVec3(mesh.uniform("uSkyAmbient"), kSkyAmbient);
-    setVec3(mesh.uniform("uGroundAmbient"), kGroundAmbient);
+    setVec3(mesh.uniform("uToSun"), sun_.toSun);
+    setColor3(mesh.uniform("uSunColor"), sun_.color);
+    setColor3(mesh.uniform("uSkyAmbient"), sun_.sky);
+    setColor3(mesh.uniform("uGroundAmbient"), sun_.ground);
     setVec3(mesh.uniform("uCameraPos"), item.pose.position);
     setColor3(mesh.uniform("uFogColor"), horizonColor(cam.clearColor));
     // Fog belongs to the view across the land, not to a map seen from above.
@@ -539,6 +547,8 @@ ScaledView SceneRenderer::draw(Scene* scene, float alpha, int width, int height,
     cameras_.clear();
     upload_.clear();
     shadowsThisFrame_ = false;
+    sun_ = Sun::from(defaultSun());
+    sunFound_ = false;
     if (scene) {
         smoother_.beginDraw(*scene);
         WorldPose root;

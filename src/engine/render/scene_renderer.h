@@ -72,7 +72,7 @@ public:
     // Times the per-frame instance buffer got new storage (growth, or orphaning as its ring wraps).
     long instanceStorageCalls() const { return instances_.storageCalls(); }
 
-    // Unit vector towards the sun.
+    // Unit vector towards the sun when the scene has no sun of its own.
     static Vec3 toSun();
     // The sky's colour straight up and at the horizon for a camera's clear colour.
     static Color zenithColor(Color clear);
@@ -170,4 +170,12 @@ private:
     std::map<std::string, Material, std::less<>> materials_;
     std::map<std::string, float, std::less<>> sky_;
     float skyRotation_ = 0;
+    // This frame's sun: the scene's first active one, or the default.
+    struct Sun {
+        Vec3 toSun;
+        Color color, sky, ground;
+        static Sun from(const SunLight& l) { return {l.toSun(), l.color, l.skyAmbient, l.groundAmbient}; }
+    };
+    Sun sun_;
+    bool sunFound_ = false;
 };

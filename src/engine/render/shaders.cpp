@@ -70,7 +70,9 @@ float sunShadow() {
     vec3 s = vLight.xyz / vLight.w * 0.5 + 0.5;
     float edge = max(abs(s.x - 0.5), abs(s.y - 0.5)) * 2.0;
     if (edge >= 1.0 || s.z >= 1.0) return 1.0;
-    s.z -= 0.0008;
+    // Only faces turned from the sun are in the map, so a small bias is enough: a larger one lifts
+    // shadows off the feet of the things that cast them.
+    s.z -= 0.0002;
     // Each filtered comparison blends the four nearest texels' results; two of them on a
     // diagonal, most of a texel apart, widen the edge to about three texels for one extra lookup
     // (the lookups are a software rasteriser's dearest work).
@@ -129,7 +131,7 @@ float surface(float kind, vec2 p) {
     if (kind < 1.5) {  // asphalt: coarse grain over broad worn patches, then the marks
         float grain = hash(floor(p * 6.0));
         float wear = valueNoise(p * 0.3);
-        return (0.84 + 0.1 * grain + 0.14 * wear) * wearMarks(p);
+        return (0.8 + 0.15 * grain + 0.16 * wear) * wearMarks(p);
     }
     if (kind < 2.5) {  // concrete: 5 m slabs with dark joints, slab-to-slab shading, grain, marks
         vec2 slab = floor(p / 5.0);

@@ -14,4 +14,5 @@ void registerPlatformComponents(Registry& r) {
     r.add<EventTrigger>();
     r.add<Camera>();
     r.add<MeshRenderer>();
+    r.add<SunLight>();
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 // Descriptions of the platform's own components, in the order their headers declare the fields.
 #include "platform/audio.h"
 #include "platform/physics.h"
@@ -77,6 +79,19 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
         .field<&MeshRenderer::layer>("layer")
         .field<&MeshRenderer::pattern>("pattern")
         .field<&MeshRenderer::emission>("emission");
+}
+
+void SunLight::describe(TypeBuilder<SunLight>& t) {
+    t.field<&SunLight::azimuth>("azimuth")
+        .field<&SunLight::elevation>("elevation")
+        .field<&SunLight::color>("color")
+        .field<&SunLight::skyAmbient>("skyAmbient")
+        .field<&SunLight::groundAmbient>("groundAmbient");
+}
+
+Vec3 SunLight::toSun() const {
+    const float a = azimuth * 3.14159265f / 180, e = elevation * 3.14159265f / 180;
+    return Vec3{std::sin(a) * std::cos(e), std::sin(e), std::cos(a) * std::cos(e)};
 }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {

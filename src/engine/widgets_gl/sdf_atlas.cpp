@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "engine/widgets_gl/font_file.h"
 #include "engine/widgets_gl/icons.h"
 
 struct SdfAtlas::Font {
-    std::vector<unsigned char> data;
+    FontFile file;
     stbtt_fontinfo info{};
     float scale = 1;
 };
@@ -19,13 +18,11 @@ struct SdfAtlas::Font {
 namespace {
 
 constexpr int kPadding = 8;
+// The distance fields of the charset cost about a pixel-vertex each; DejaVu Sans needs some 10^7.
+constexpr double kMaxFieldWork = 2e9;
 
-bool readFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !out.empty();
-}
+const char* const kUsualFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+                                   "/usr/share/fonts/dejavu/DejaVuSans.ttf", "/system/fonts/DejaVuSans.ttf"};
 
 // The characters of the languages a Latin-script game is likely to be translated into.
 std::vector<char32_t> charset() {
@@ -46,12 +43,25 @@ SdfAtlas::~SdfAtlas() = default;
 
 std::string SdfAtlas::findDefaultFont() {
     if (const char* env = std::getenv("RIGPARK_FONT"); env && *env) return env;
-    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
-                          "/usr/share/fonts/dejavu/DejaVuSans.ttf", "/system/fonts/DejaVuSans.ttf"}) {
+    for (const char* p : kUsualFonts) {
         std::error_code ec;
         if (std::filesystem::exists(p, ec)) return p;
     }
     return {};
+}
+
+std::vector<std::string> SdfAtlas::fontCandidates(const std::string& first) {
+    std::vector<std::string> out;
+    const auto add = [&](const std::string& p) {
+        if (!p.empty() && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    };
+    add(first);
+    if (const char* env = std::getenv("RIGPARK_FONT"); env && *env) add(env);
+    for (const char* p : kUsualFonts) {
+        std::error_code ec;
+        if (std::filesystem::exists(p, ec)) add(p);
+    }
+    return out;
 }
 
 bool SdfAtlas::place(int w, int h, int& x, int& y) {
@@ -80,6 +90,40 @@ AtlasRect SdfAtlas::rectOf(int x, int y, int w, int h) const {
 }
 
 bool SdfAtlas::build(const std::string& fontPath, std::string& error) {
+    return build(std::vector<std::string>{fontPath}, error);
+}
+
+// Reads and checks the font, sets its reader up and makes sure its distance fields can be afforded.
+std::unique_ptr<SdfAtlas::Font> SdfAtlas::openFont(const std::string& path, std::string& error) {
+    auto font = std::make_unique<Font>();
+    if (!loadFontFile(path, font->file, error)) return nullptr;
+    if (!stbtt_InitFont(&font->info, font->file.bytes.data(), 0)) {
+        error = "it is not a TrueType font";
+        return nullptr;
+    }
+    if (!font->file.gposUsable) font->info.gpos = 0;
+    font->scale = stbtt_ScaleForPixelHeight(&font->info, kBaseSize);
+    double work = 0;
+    for (char32_t cp : charset()) {
+        const int index = glyphIndex(*font, cp);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!stbtt_GetGlyphBox(&font->info, index, &x0, &y0, &x1, &y1)) continue;
+        const double w = (double(x1) - x0) * font->scale + 2 * kPadding, h = (double(y1) - y0) * font->scale + 2 * kPadding;
+        work += w * h * font->file.vertices[std::size_t(index)];
+    }
+    if (work > kMaxFieldWork) {
+        error = "its glyphs are too large or too intricate to draw";
+        return nullptr;
+    }
+    return font;
+}
+
+int SdfAtlas::glyphIndex(const Font& font, char32_t cp) {
+    const int index = stbtt_FindGlyphIndex(&font.info, int(cp));
+    return index >= 0 && index < font.file.numGlyphs ? index : 0;  // a map to no glyph: missing
+}
+
+bool SdfAtlas::build(const std::vector<std::string>& fontPaths, std::string& error) {
     pixels_.clear();
     height_ = 0;
     shelf_ = {};
@@ -88,17 +132,21 @@ bool SdfAtlas::build(const std::string& fontPath, std::string& error) {
     question_ = nullptr;
     font_.reset();
 
-    bool fontOk = false;
-    auto font = std::make_unique<Font>();
-    if (fontPath.empty()) {
-        error = "no user-interface font found (set RIGPARK_FONT to a .ttf file)";
-    } else if (!readFile(fontPath, font->data)) {
-        error = "cannot read the font " + fontPath;
-    } else if (!stbtt_InitFont(&font->info, font->data.data(), stbtt_GetFontOffsetForIndex(font->data.data(), 0))) {
-        error = "not a TrueType font: " + fontPath;
-    } else {
-        fontOk = true;
+    // The first font that reads and passes the checks; `error` tells of every one passed over.
+    error.clear();
+    std::unique_ptr<Font> font;
+    for (const std::string& path : fontPaths) {
+        if (path.empty()) continue;
+        std::string why;
+        font = openFont(path, why);
+        if (font) {
+            if (!error.empty()) error += "; using " + path;
+            break;
+        }
+        error += (error.empty() ? "" : "; ") + ("the font " + path + " is unusable: " + why);
     }
+    const bool fontOk = font != nullptr;
+    if (!fontOk && error.empty()) error = "no user-interface font found (set RIGPARK_FONT to a .ttf file)";
 
     struct Placed {
         Glyph g;
@@ -106,12 +154,11 @@ bool SdfAtlas::build(const std::string& fontPath, std::string& error) {
     };
     std::vector<Placed> placed;
     if (fontOk) {
-        font->scale = stbtt_ScaleForPixelHeight(&font->info, kBaseSize);
         int asc = 0, desc = 0, gap = 0;
         stbtt_GetFontVMetrics(&font->info, &asc, &desc, &gap);
         metrics_ = {asc * font->scale, desc * font->scale, gap * font->scale};
         for (char32_t cp : charset()) {
-            int index = stbtt_FindGlyphIndex(&font->info, int(cp));
+            int index = glyphIndex(*font, cp);
             if (index == 0 && cp != U'?') continue;
             int adv = 0, lsb = 0;
             stbtt_GetGlyphHMetrics(&font->info, index, &adv, &lsb);

@@ -42,8 +42,11 @@ public:
     SdfAtlas(const SdfAtlas&) = delete;
     SdfAtlas& operator=(const SdfAtlas&) = delete;
 
-    // Builds glyphs for Latin-1, Latin Extended-A and common punctuation, then the icons. Without a
-    // font the icons are still built and text is skipped (false, with the reason).
+    // Builds glyphs for Latin-1, Latin Extended-A and common punctuation, then the icons, from the
+    // first of the fonts that reads and passes the checks of a font file (see font_file.h). Without a
+    // font the icons are still built and text is skipped (false, with the reason). `error` also tells
+    // of the fonts passed over before one that worked.
+    bool build(const std::vector<std::string>& fontPaths, std::string& error);
     bool build(const std::string& fontPath, std::string& error);
     bool hasFont() const { return !glyphs_.empty(); }
 
@@ -61,9 +64,13 @@ public:
 
     // Where to look for the user-interface font: $RIGPARK_FONT, then the usual DejaVu Sans paths.
     static std::string findDefaultFont();
+    // `first` (when given), then $RIGPARK_FONT, then the usual paths that exist: the fonts to try in turn.
+    static std::vector<std::string> fontCandidates(const std::string& first);
 
 private:
     struct Font;
+    static std::unique_ptr<Font> openFont(const std::string& path, std::string& error);
+    static int glyphIndex(const Font& font, char32_t cp);
     struct Shelf {
         int x = 0, y = 0, height = 0;
     };

@@ -81,9 +81,9 @@ void WidgetRenderer::pointAttributesAt(std::size_t at) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), field(offsetof(Vertex, kind)));
 }
 
-bool WidgetRenderer::init(const std::string& fontPath, std::string& error, std::string& fontError) {
+bool WidgetRenderer::init(const std::vector<std::string>& fonts, std::string& error, std::string& fontError) {
     if (!program_.build("widgets", kWidgetVertexShader, kWidgetFragmentShader, error)) return false;
-    atlas_.build(fontPath, fontError);
+    atlas_.build(fonts, fontError);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     texture_ = newTexture2D(GL_R8, atlas_.width(), atlas_.height(), GL_RED, GL_UNSIGNED_BYTE,
                             atlas_.pixels().data(), GL_LINEAR);

@@ -25,9 +25,9 @@ public:
     WidgetRenderer(const WidgetRenderer&) = delete;
     WidgetRenderer& operator=(const WidgetRenderer&) = delete;
 
-    // Builds the atlas and uploads it. A missing font is logged by the caller from `fontError`
-    // and only disables text.
-    bool init(const std::string& fontPath, std::string& error, std::string& fontError);
+    // Builds the atlas from the first usable of `fonts` and uploads it. The fonts passed over (or,
+    // with none usable, why) are logged by the caller from `fontError`; no font only disables text.
+    bool init(const std::vector<std::string>& fonts, std::string& error, std::string& fontError);
     // Over what the window holds.
     void draw(Scene* scene, int width, int height);
     // The frame's last pass over views drawn smaller than the window: scales them up with the

@@ -1,0 +1,168 @@
+// The browser tests: the page in Debian's headless Chromium, driven by playwright-core.
+//   node page_test.js WEB_DIR DESKTOP_GAME
+// Plays the level-1 script (menu, level 1, ignition, gear, park, result) through the page's test
+// contract, touches a button for real, keeps a save across a reload, and compares the script's
+// screenshots with the desktop game's. Ends with "N passed, N failed".
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+const { PNG } = require('pngjs');
+const { serve } = require('./serve.js');
+
+const webDir = process.argv[2] || 'build/web';
+const desktopGame = process.argv[3] || 'build/release/rigpark';
+const here = __dirname;
+const shotsDir = path.resolve('build/web-test/shots');
+const W = 384, H = 216;
+
+function chromiumPath() {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH');
+}
+
+// The level-1 drive as fixed lines; screenshots are written into the page's memory (or the
+// desktop's folder) under the same names.
+function levelOneScript() {
+  return fs.readFileSync(path.join(here, 'level1.jsonl'), 'utf8');
+}
+
+function withShotsIn(script, dir) {
+  return script.replace(/"screenshot": ?"([^"]+)"/g, (_, name) => `"screenshot": ${JSON.stringify(path.join(dir, name))}`);
+}
+
+async function runScript(browser, port, script, context) {
+  const page = await (context || browser).newPage({ viewport: { width: 640, height: 360 } });
+  await page.goto(`http://127.0.0.1:${port}/index.html?script=${encodeURIComponent(script)}`);
+  await page.waitForFunction(() => window.rigpark && window.rigpark.exit !== null, null, { timeout: 300000 });
+  const result = await page.evaluate(() => ({ exit: rigpark.exit, out: rigpark.out, err: rigpark.err }));
+  return { page, ...result };
+}
+
+function answers(out) {
+  return out.trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
+}
+
+function check(cond, message) { if (!cond) throw new Error(message); }
+
+// The share of pixels where some channel differs by more than `tolerance`.
+function differing(a, b, tolerance) {
+  check(a.width === b.width && a.height === b.height, `sizes differ: ${a.width}x${a.height}, ${b.width}x${b.height}`);
+  let n = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    if (Math.abs(a.data[i] - b.data[i]) > tolerance || Math.abs(a.data[i + 1] - b.data[i + 1]) > tolerance ||
+        Math.abs(a.data[i + 2] - b.data[i + 2]) > tolerance) n++;
+  }
+  return n / (a.width * a.height);
+}
+
+const tests = [];
+function test(name, fn) { tests.push({ name, fn }); }
+
+test('the level-1 script plays in the page: menu, level 1, ignition, gear, park, result', async ({ browser, port, state }) => {
+  const script = levelOneScript();
+  const r = await runScript(browser, port, withShotsIn(script, '/tmp'));
+  check(r.exit === 0, `exit ${r.exit}; err:\n${r.err}`);
+  const a = answers(r.out);
+  const byLine = Object.fromEntries(a.map((x) => [x.line, x.value]));
+  const lines = script.trim().split('\n').map((l) => JSON.parse(l));
+  const at = (pred) => lines.findIndex(pred) + 1;
+  check(byLine[at((l) => l.active === 'Interfaz/VentanaNivel')] === true, 'the menu did not open on the level window');
+  check(byLine[at((l) => l.sceneName)] === 'Escenario', 'level 1 did not load');
+  check(byLine[at((l) => l.get === 'Escenario')] === true, 'the engine did not start');
+  check(byLine[at((l) => l.active === 'Interfaz/VentanaFinal/Completado')] === true, 'the truck was not parked');
+  state.pageShots = await r.page.evaluate(() => {
+    const out = {};
+    for (const name of FS.readdir('/tmp')) if (name.endsWith('.png')) {
+      out[name] = Array.from(FS.readFile('/tmp/' + name));
+    }
+    return out;
+  });
+  check(Object.keys(state.pageShots).length >= 3, 'the page wrote no screenshots');
+  state.pageOut = r.out;
+  await r.page.close();
+});
+
+test('the page\'s screenshots match the desktop game\'s (<= 1 % of pixels differ)', async ({ state }) => {
+  check(state.pageShots, 'no screenshots from the page');
+  fs.mkdirSync(shotsDir, { recursive: true });
+  const desktopDir = path.join(shotsDir, 'desktop');
+  fs.mkdirSync(desktopDir, { recursive: true });
+  const script = withShotsIn(levelOneScript(), desktopDir);
+  const out = execFileSync(desktopGame, ['--memory-prefs', '--script', '-', '--size', `${W}x${H}`, '--quality', '1'],
+    { input: script, env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', ALSOFT_DRIVERS: 'null', SDL_AUDIODRIVER: 'dummy', LP_NUM_THREADS: '2' } }).toString();
+  check(answers(out).length === answers(state.pageOut).length, 'the desktop answered a different number of lines');
+  const report = [];
+  for (const [name, bytes] of Object.entries(state.pageShots)) {
+    fs.writeFileSync(path.join(shotsDir, 'page-' + name), Buffer.from(bytes));
+    const page = PNG.sync.read(Buffer.from(bytes));
+    const desk = PNG.sync.read(fs.readFileSync(path.join(desktopDir, name)));
+    const share = differing(page, desk, 24);
+    report.push(`${name} ${(share * 100).toFixed(2)} %`);
+    check(share <= 0.01, `${name}: ${(share * 100).toFixed(2)} % of pixels differ (${report.join(', ')})`);
+  }
+  console.log('  ' + report.join(', '));
+});
+
+test('a real touch on a button: the welcome window\'s language, kept in the save', async ({ browser, port }) => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 }, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await page.goto(`http://127.0.0.1:${port}/index.html`);
+  await page.waitForFunction(() => window.rigpark.firstFrameMs !== null, null, { timeout: 60000 });
+  await page.waitForTimeout(1500);
+  const box = await page.locator('#canvas').boundingBox();
+  // "English" on the first visit's welcome window: where it is drawn at this size.
+  await page.touchscreen.tap(box.x + box.width * 0.433, box.y + box.height * 0.556);
+  await page.waitForTimeout(800);
+  await page.evaluate(() => rigpark.sync());
+  await page.close();
+  const after = await runScript(browser, port, '{"prefs":["idioma"]}\n', context);
+  check(after.exit === 0, after.err);
+  const v = answers(after.out)[0].value;
+  check(v.idioma === 1, `the touch did not choose English: ${after.out}`);
+  await context.close();
+});
+
+test('a save survives a reload', async ({ browser, port }) => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  const first = await runScript(browser, port, '{"setInt":{"premium":4321}}\n{"setReal":{"minuto0":2.5}}\n', context);
+  check(first.exit === 0, first.err);
+  await first.page.close();
+  const second = await runScript(browser, port, '{"prefs":["premium","minuto0"]}\n', context);
+  check(second.exit === 0, second.err);
+  const v = answers(second.out)[0].value;
+  check(v.premium === 4321 && v.minuto0 === 2.5, `after the reload: ${second.out}`);
+  await context.close();
+});
+
+(async () => {
+  const userData = fs.mkdtempSync(path.join(os.tmpdir(), 'rigpark-chromium-'));
+  let passed = 0, failed = 0;
+  const server = await new Promise((resolve) => { const s = serve(webDir, 0, (port) => resolve({ s, port })); });
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
+  const browser = await chromium.launchPersistentContext(userData, { executablePath: chromiumPath(), headless: true, args })
+    .then((c) => c.browser() || c);
+  const state = {};
+  for (const t of tests) {
+    try {
+      await t.fn({ browser, port: server.port, state });
+      passed++;
+      console.log(`ok: ${t.name}`);
+    } catch (e) {
+      failed++;
+      console.log(`FAILED: ${t.name}\n  ${String(e.stack || e).split('\n').slice(0, 6).join('\n  ')}`);
+    }
+  }
+  await browser.close();
+  server.s.close();
+  fs.rmSync(userData, { recursive: true, force: true });
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+})();
