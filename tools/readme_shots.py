@@ -107,11 +107,20 @@ def park(g, limit=120):
     return False
 
 
+def gear(g, wanted):
+    """The selector stepped to an entry: -1 R, 0 N, 1 drive."""
+    for _ in range(4):
+        now = g.ask(get="Escenario", component="Entrada", field="marchaActual")
+        if now == wanted or (wanted == 1 and now >= 1):
+            return
+        g.key("r" if now < wanted else "f")
+
+
 def couple(g, limit=30):
     """Straight back onto the trailer waiting behind, in R, until the hitch takes it."""
     g.key("e")
     g.seconds(4.5)
-    g.key("r")  # P -> R
+    gear(g, -1)
     g.send(key="w", state="down")
     t = 0.0
     while t < limit and not g.ask(get="#Player/Quinta", component="Enganche", field="enganchado"):
@@ -165,20 +174,22 @@ def main():
     g.level(8, view=3)
     if not couple(g):
         sys.exit("readme_shots: the truck never coupled the trailer on level 9")
-    g.key("r")
-    g.key("r")  # R -> N -> 1
+    gear(g, 1)
     g.send(key="w", state="down")
     g.send(key="a", state="down")
     g.seconds(3.5)
     g.send(key="w", state="up")
     g.seconds(0.6)
     g.shot("cab-mirrors")
+    # Straight on until the trailer lines up behind, then stop and back it.
     g.send(key="a", state="up")
+    g.send(key="w", state="down")
+    g.seconds(5)
+    g.send(key="w", state="up")
     g.send(key="s", state="down")
-    g.seconds(2)
+    g.seconds(2.5)
     g.send(key="s", state="up")
-    g.key("f")
-    g.key("f")  # 1 -> N -> R
+    gear(g, -1)
     g.view(0)
     g.send(key="w", state="down")
     g.seconds(2.5)
@@ -211,8 +222,27 @@ def main():
     status = g.finish()
     if status != 0:
         sys.exit(f"readme_shots: the game exited with status {status}")
+    garage(game, out)
     print(f"readme_shots: {out}/{{menu,level-port,level-yard,level-estate,chase,trailer,cab-mirrors,reversing,overview,"
-          "minimap,result}.png")
+          "minimap,result,garage,garage-1,garage-2,garage-3}.png")
+
+
+def garage(game, out):
+    """A first visit's garage, every truck of the catalogue in turn on the turntable."""
+    g = Partida(game, out)
+    g.send(setInt={"calidad": 2})
+    g.send(scene="Menu")
+    g.seconds(1.5)
+    g.send(press="Interfaz/VentanaInicial/Empezar")
+    g.send(release="Interfaz/VentanaInicial/Empezar")
+    for t in range(4):
+        g.seconds(2.5)  # the turntable brings the truck round
+        g.shot("garage" if t == 0 else f"garage-{t}")
+        g.send(press="Interfaz/VentanaGaraje/Siguiente")
+        g.send(release="Interfaz/VentanaGaraje/Siguiente")
+    status = g.finish()
+    if status != 0:
+        sys.exit(f"readme_shots: the garage run exited with status {status}")
 
 
 if __name__ == "__main__":

@@ -114,7 +114,9 @@ void Camara::colocar(float paso) {
     Monto.z = limitar(Monto.z, montoMinimo, montoMaximo);
     Monto.y = limitar(Monto.y, 5, 80);
     // Pitch first, then yaw; no roll.
-    RotacionCamara = angleAxis(-Monto.x + giroReversa * reversa, Vec3::up()) * angleAxis(Monto.y, Vec3::right());
+    // Swung round for reversing it also looks a little steeper, down over the rig to the ground behind.
+    RotacionCamara = angleAxis(-Monto.x + giroReversa * reversa, Vec3::up()) *
+                     angleAxis(Monto.y + 10 * reversa, Vec3::right());
     MiraA = RotacionCamara * Vec3::forward();
     const Vec3 t = puntoMira();
     PosicionCamara = t - MiraA * (Monto.z * 0.1f);

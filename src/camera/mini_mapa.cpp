@@ -96,6 +96,11 @@ void MiniMapa::fixedUpdate() {
     }
     if (Fondo) Fondo->setPosition({camion.x, Fondo->position().y, camion.z});
     ajustarEscala(camion, rumbo);  // first: the edge marker depends on the scale
+    // On a far scale the marks grow, so they stay a readable size on the map.
+    const float cerca = tamañoCerca > 0 ? tamañoCerca : 25;
+    const float k = _Camara ? std::max(1.0f, 0.6f * _Camara->orthographicSize / cerca) : 1.0f;
+    for (GameObject* m : {GuiaObjeto, GuiaZonaParqueo, GuiaBordeZona, GuiaRemolque})
+        if (m) m->setLocalScale({k, 1, k});
     guiarZona(camion, rumbo, marcas);
     guiarRemolque(marcas);
 }

@@ -260,6 +260,7 @@ ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, cons
     };
 
     std::deque<TramoRuta> pendientes(nivel.ruta.begin(), nivel.ruta.end());
+    int toquesVistos = 0;
     int reintentos = 0;
     while (!pendientes.empty()) {
         const TramoRuta tramo = pendientes.front();
@@ -366,6 +367,13 @@ ResultadoAutopiloto conducirNivel(const NivelAutopiloto& nivel, int camion, cons
             if (!esperando && espera >= 6 && !cocheDelante(truck, atras)) espera = 0;
             if (esperando) objetivo = 0;
             p.velocidad(objetivo);
+            if (std::getenv("RIGPARK_AUTOPILOTO_TRAZA")) {
+                const int t = sim.ask({{"get", "Escenario"}, {"component", "ValoracionNivel"}, {"field", "toques"}});
+                if (t != toquesVistos)
+                    std::fprintf(stderr, "touch %d at t %6.2f x %7.2f z %7.2f h %6.1f\n", t, p.tiempo(), truck.x, truck.z,
+                                 grados(truck.h));
+                toquesVistos = t;
+            }
             if (std::getenv("RIGPARK_AUTOPILOTO_TRAZA") && int(p.tiempo() / kPaso) % 15 == 0)
                 std::fprintf(stderr, "t %6.2f %c x %7.2f z %7.2f h %6.1f v %5.1f resto %6.2f obj %4.1f ang %6.1f\n",
                              p.tiempo(), tramo.modo, truck.x, truck.z, grados(truck.h), v, resto, objetivo, angulo);

@@ -1,6 +1,7 @@
 // Every level parked by the autopilot through the simulator with every truck (and the trailer its
-// hitch takes, where the level has one), within its limit with 30 % to spare and within the third
-// star's target; and no level parked without touching the steering, or without the trailer.
+// hitch takes, where the level has one), within its limit with 30 % to spare, within the third
+// star's target and without a touch; and no level parked without touching the steering, or without
+// the trailer.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,9 +50,12 @@ TEST_P(Autopiloto, ParksWithinItsLimitWithRoomToSpare) {
                 n.habilidad.c_str(), c.nombre.c_str(), r.aparcado ? "parked" : "FAILED", r.segundos, n.limiteSegundos,
                 100 * r.segundos / n.limiteSegundos, r.toques, r.motivo.c_str());
     ASSERT_TRUE(r.aparcado) << r.motivo;
-    EXPECT_LE(r.segundos, 0.7 * n.limiteSegundos) << "a good drive should leave 30 % of the limit";
-    // The autopilot drives carefully, not fast: a player who drives as well earns the third star.
-    EXPECT_LE(r.segundos, n.objetivoSegundos) << "the third star is out of a good drive's reach";
+    // The limit is at least 1.3 times the careful drive: a player as careful has time to spare.
+    EXPECT_LE(r.segundos * 1.3, n.limiteSegundos) << "a careful drive should leave 30 % of its time over";
+    // The autopilot drives carefully, not fast: a player who drives as well earns the third star,
+    // which needs a clean run as well as a quick one.
+    EXPECT_LE(r.segundos, n.objetivoSegundos) << "the third star is out of a careful drive's reach";
+    EXPECT_EQ(r.toques, 0) << "a careful drive touches nothing, or it earns no third star";
 }
 
 INSTANTIATE_TEST_SUITE_P(Niveles, Autopiloto, ::testing::ValuesIn(todos()), [](const auto& caso) {

@@ -67,12 +67,13 @@ TEST(MirarE2E, AFingerOrTheMouseDraggedAcrossTheViewTurnsTheCamera) {
 TEST(MirarE2E, ADragOnTheZoomStripMovesTheCameraInAndOut) {
     Vista v;
     const json before = v.monto();
-    // The zoom strip sits at the right edge, a little below the middle (1280x720 screen).
-    v.drag(0, 1220, 330, 0, 80);
+    // The zoom strip sits at the right edge, a little below the middle (1280x720 screen, 300 to
+    // 380 pixels up from the bottom).
+    v.drag(0, 1220, 305, 0, 70);
     const json up = v.monto();
     EXPECT_NE(up[2], before[2]) << "the zoom drag did not change the distance";
     EXPECT_EQ(up[0], before[0]) << "the zoom drag turned the view";
-    v.drag(0, 1220, 410, 0, -80);
+    v.drag(0, 1220, 375, 0, -70);
     EXPECT_NEAR(v.monto()[2].get<double>(), before[2].get<double>(), 1e-3) << "down again is back where it was";
     EXPECT_EQ(v.sim().finish(), 0) << v.sim().errors();
 }

@@ -8,9 +8,12 @@
 // spawns and as it stands parked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +31,7 @@ struct Caja {
     Vec3 c, ex, ez;
     float hx = 0, hz = 0, y0 = 0, y1 = 0;
     std::string quien, tag;
+    int layer = 0;
 };
 
 Caja caja(const BoxCollider& b) {
@@ -42,6 +46,7 @@ Caja caja(const BoxCollider& b) {
     k.y1 = k.c.y + b.size.y / 2;
     k.quien = o.path();
     k.tag = o.tag();
+    k.layer = b.layer;
     return k;
 }
 
@@ -136,7 +141,10 @@ TEST_P(ContenidoNiveles, StartZoneAndTrailerExistNothingOverlapsAndTheZoneFitsEv
 
         std::vector<Caja> nivelCajas, rig, disparos;
         cajas(*contenido, nivelCajas, false);
-        std::erase_if(nivelCajas, [](const Caja& k) { return k.quien.find("CocheCruce") != std::string::npos; });
+        // The crossing car drives; a ramp is ground the rig drives onto.
+        std::erase_if(nivelCajas, [](const Caja& k) {
+            return k.quien.find("CocheCruce") != std::string::npos || k.layer == layers::kGround;
+        });
         cajas(*truck, rig, false);
         if (conRemolque) cajas(remolques[0]->gameObject(), rig, false);
         cajas(*zona, disparos, true);
@@ -272,5 +280,100 @@ TEST_P(ContenidoNiveles, StartZoneAndTrailerExistNothingOverlapsAndTheZoneFitsEv
 
 INSTANTIATE_TEST_SUITE_P(Niveles, ContenidoNiveles, ::testing::Range(0, 36),
                          [](const auto& caso) { return "N" + std::to_string(caso.param); });
+
+}  // namespace
+
+namespace {
+
+// Every level its own manoeuvre: no two levels start in the same place relative to their zone
+// (within 3 m and 15 degrees, mirrored or not), and no two stand the same things round their bay.
+struct Manoeuvre {
+    float x = 0, z = 0, h = 0;  // the start in the zone's frame: right, forward, heading (degrees)
+    std::vector<bool> celdas;   // ground within kRadio of the zone taken by the level's props
+};
+
+constexpr int kRadio = 20;  // metres; cells of 1 m
+constexpr int kLado = 2 * kRadio + 1;
+// Sharing this much of the ground that either level's props take near the zone is the same bay.
+constexpr float kMismoSitio = 0.6f;
+
+// Pairs of levels (numbered from 1) whose bays still stand alike: lanes of the same width along the
+// way in, most of them levels of one skill. Known, and still to be told apart; any other pair fails.
+const std::vector<std::pair<int, int>> kAunParecidos = {{2, 14}, {3, 18}, {3, 32}, {4, 12}, {5, 17}, {5, 28}, {5, 33}, {6, 23}, {6, 29}, {6, 34}, {6, 35}, {9, 20}, {14, 25}, {15, 22}, {16, 23}, {17, 28}, {17, 33}, {18, 32}, {23, 34}, {23, 35}, {28, 33}, {29, 34}, {34, 35}};
+
+float angulo(float grados) { return std::remainder(grados, 360.0f); }
+
+float rumboDe(const GameObject& o) { return std::atan2(o.forward().x, o.forward().z) * 57.2957795f; }
+
+Manoeuvre manoeuvre(Scene& s, int nivel) {
+    GameObject* punto = s.find("Zonas")->child(std::size_t(nivel))->child(0)->child(0);
+    GameObject* salida = nivel == 0 ? s.find("Inicio") : s.find("Niveles")->child(std::size_t(nivel - 1))->child(0)->child(0);
+    const Vec3 c = punto->position(), f = punto->forward(), r = punto->right();
+    const Vec3 d = salida->position() - c;
+    Manoeuvre m;
+    m.x = d.x * r.x + d.z * r.z;
+    m.z = d.x * f.x + d.z * f.z;
+    m.h = angulo(rumboDe(*salida) - rumboDe(*punto));
+    std::vector<Caja> props;
+    cajas(*s.find("Niveles/Contenido/N" + std::to_string(nivel)), props, false);
+    m.celdas.assign(kLado * kLado, false);
+    for (const Caja& k : props) {
+        if (k.quien.find("CocheCruce") != std::string::npos) continue;
+        for (int i = 0; i < kLado; ++i)
+            for (int j = 0; j < kLado; ++j) {
+                const float u = float(i - kRadio), v = float(j - kRadio);
+                const Vec3 p = c + r * u + f * v - k.c;
+                const float a = std::fabs(p.x * k.ex.x + p.z * k.ex.z), b = std::fabs(p.x * k.ez.x + p.z * k.ez.z);
+                if (a <= k.hx + 0.5f && b <= k.hz + 0.5f) m.celdas[std::size_t(i * kLado + j)] = true;
+            }
+    }
+    return m;
+}
+
+// Shared ground over ground taken by either, the second level mirrored or not.
+float parecido(const Manoeuvre& a, const Manoeuvre& b) {
+    float mejor = 0;
+    for (bool espejo : {false, true}) {
+        int ambos = 0, alguno = 0;
+        for (int i = 0; i < kLado; ++i)
+            for (int j = 0; j < kLado; ++j) {
+                const bool x = a.celdas[std::size_t(i * kLado + j)];
+                const bool y = b.celdas[std::size_t((espejo ? kLado - 1 - i : i) * kLado + j)];
+                ambos += x && y;
+                alguno += x || y;
+            }
+        if (alguno > 0) mejor = std::max(mejor, float(ambos) / float(alguno));
+    }
+    return mejor;
+}
+
+TEST(ContenidoNivelesDistintos, NoTwoLevelsShareTheirStartOrWhatStandsRoundTheirBay) {
+    HeadlessPlatform game{HeadlessOptions{RIGPARK_ASSETS, "", true, 1}, registerGameComponents};
+    std::ifstream f(std::string(RIGPARK_ASSETS) + "/scenes/Escenario.json");
+    std::string err;
+    ASSERT_TRUE(game.engine().loadSceneJsonNow("Escenario", nlohmann::json::parse(f), "Escenario.json", err)) << err;
+    Scene& s = *game.engine().scene();
+    std::vector<Manoeuvre> m;
+    for (int n = 0; n < 36; ++n) m.push_back(manoeuvre(s, n));
+    float masParecidos = 0;
+    for (int a = 0; a < 36; ++a)
+        for (int b = a + 1; b < 36; ++b) {
+            for (float espejo : {1.0f, -1.0f}) {
+                const bool mismaSalida = std::hypot(m[a].x - espejo * m[b].x, m[a].z - m[b].z) < 3 &&
+                                         std::fabs(angulo(m[a].h - espejo * m[b].h)) < 15;
+                EXPECT_FALSE(mismaSalida) << "levels " << a + 1 << " and " << b + 1 << " start alike relative to their zones"
+                                          << (espejo < 0 ? ", mirrored" : "");
+            }
+            const float p = parecido(m[a], m[b]);
+            masParecidos = std::max(masParecidos, p);
+            const bool conocido = std::find(kAunParecidos.begin(), kAunParecidos.end(), std::pair{a + 1, b + 1}) !=
+                                  kAunParecidos.end();
+            if (!conocido) {
+                EXPECT_LT(p, kMismoSitio) << "levels " << a + 1 << " and " << b + 1 << " stand the same things round their bay ("
+                                      << p << " of the ground either takes, both take)";
+            }
+        }
+    std::printf("[ content ] the two most alike levels share %.2f of the ground round their bays\n", masParecidos);
+}
 
 }  // namespace

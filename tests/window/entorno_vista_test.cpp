@@ -108,7 +108,9 @@ TEST_F(EntornoVista, GroundReadsAndThePaintedBayAndArrowShowAtEachMapsStart) {
         const double varianza = varianzaMediana(con, suelo);
         std::printf("[ ground ] %-10s median patch variance %.1f\n", kMapas[m], varianza);
         EXPECT_GE(varianza, 10.0) << "the ground reads as a flat colour";
-        EXPECT_GT(enVista(huella(con, {zona + "/Flecha"}, "sinFlecha"), con.width, con.height), 100)
+        // The overview keeps the whole rig too inside the part of the screen the controls leave
+        // free, so on a far start the arrow is some tens of pixels.
+        EXPECT_GT(enVista(huella(con, {zona + "/Flecha"}, "sinFlecha"), con.width, con.height), 60)
             << "the bay's arrow is not in view";
         std::vector<std::string> lineas;
         for (const char* l : {"LineaIzquierda", "LineaDerecha", "LineaFondo", "LineaFrente"}) lineas.push_back(zona + "/" + l);

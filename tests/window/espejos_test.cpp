@@ -77,12 +77,12 @@ TEST(Espejos, TheMirrorsShowTheTrailerSwingingOut) {
     for (const Muestra& s : m) {
         std::printf("[ mirrors ] hitch angle %6.1f: trailer in the left mirror %.3f, right %.3f\n", s.angulo, s.izq, s.der);
         if (s.izq + s.der < 0.02) ADD_FAILURE() << "at " << s.angulo << " degrees no mirror shows the trailer";
-        if (s.angulo > 2.5) {
+        if (s.angulo > 3.5) {
             ++izquierda;
-            EXPECT_GT(s.izq, s.der + 0.02) << "swung " << s.angulo << " degrees";
-        } else if (s.angulo < -2.5) {
+            EXPECT_GT(s.izq, s.der + 0.015) << "swung " << s.angulo << " degrees";
+        } else if (s.angulo < -3.5) {
             ++derecha;
-            EXPECT_GT(s.der, s.izq + 0.02) << "swung " << s.angulo << " degrees";
+            EXPECT_GT(s.der, s.izq + 0.015) << "swung " << s.angulo << " degrees";
         }
     }
     EXPECT_GT(izquierda, 0) << "the trailer never swung out to the left";

@@ -7,7 +7,7 @@ from catalogo import CAMIONES, COLOURS, PAINT, RIM, huella, remolque_de
 from controles import controls_window
 from entorno import entorno
 from niveles import ground, map_object, pieza
-from niveles_tabla import NIVELES, colocar
+from niveles_tabla import NIVELES, colocar, escalera
 from ui import bind, button, focus_frame, image, label, layout, obj, panel, trigger, veil
 from zona import ANCLAS, HOLGURAS, zona_para
 
@@ -150,11 +150,12 @@ def cockpit():
         area_libre(),
         # The small live views' places: the minimap top right; the wing mirrors at the screen's
         # sides, the left one at the edge and the right one left of the map, as a driver on the left
-        # sees them; the reversing picture over the release button, clear of the wheel.
+        # sees them; the reversing picture beside the left mirror, under the release button. All
+        # hang from the top, above the wheel and the pedals at any window shape.
         marco("MarcoMapa", -141, -123, 256, 228, (1, 1), colour="#f1faee", shown=True),
-        marco("MarcoEspejoI", 72, 495, 120, 230, (0, 0)),
+        marco("MarcoEspejoI", 72, -210, 120, 200, (0, 1)),
         marco("MarcoEspejoD", -340, -125, 120, 230, (1, 1)),
-        marco("MarcoTrasera", 240, 555, 220, 190, (0, 0), colour="#e63946", title="Cámara trasera",
+        marco("MarcoTrasera", 250, -201, 220, 150, (0, 1), colour="#e63946", title="Cámara trasera",
               title_words=("Rear camera", "Câmera traseira", "Caméra arrière")),
         obj("FlechaBahia", [layout(0, 0, 64, 64, ray=False), image("#ffd60a", "arrow_right")], shown=False),
         obj("MiniMapa", [
@@ -183,8 +184,9 @@ def trailer_controls():
         {"type": "MandoRemolque", "BotonSoltar": f"{path}/Soltar", "Avisos": [f"{path}/{n}" for n, _, _ in notices],
          "Sonido": path, "SonidoEnganche": "enganche", "SonidoSuelta": "suelta"},
     ], [
-        # Over the steering wheel, out of the view's middle where the rig is.
-        obj("Soltar", [layout(252, 405, 220, 64, anchor=(0, 0)), image("#264653ee"),
+        # Top left beside the pause, out of the view's middle where the rig is, and clear of the
+        # wheel on a phone's short screen too.
+        obj("Soltar", [layout(250, -60, 220, 64, anchor=(0, 1)), image("#264653ee"),
                        button([bind(path, "MandoRemolque", "_SoltarTrailer")])],
             [label("Texto", "Soltar remolque", 0, 0, 220, 56, 22, "#f1faee")], shown=False),
         # Over the view, under the hold countdown, where no control lies.
@@ -268,8 +270,7 @@ def windows():
     ]
 
 
-def level_content(i, lay):
-    n = NIVELES[i]
+def level_content(i, lay, e):
     content = [pieza(pr[0], f"{pr[0].capitalize()}{j}", pr[1], pr[2], pr[3], i + j, *pr[4:])
                for j, pr in enumerate(lay["props"])]
     if lay["remolque"]:
@@ -286,7 +287,8 @@ def level_content(i, lay):
                         "overrides": {".": {"CruceCarro": {"Ruta": [[x, 0.5, z] for x, z in ruta],
                                                             "velocidad": 16, "retraso": 8, "puntoActual": 1}}}})
     content.append(entorno(i, lay))
-    return obj(f"N{i}", [{"type": "DatosNivel", "tiempoLimite": n["limite"], "tiempoObjetivo": n["objetivo"]}],
+    return obj(f"N{i}", [{"type": "DatosNivel", "tiempoLimite": e["minutos"],
+                          "tiempoObjetivo": e["objetivo"]}],
                children=content, shown=False)
 
 
@@ -295,6 +297,11 @@ def zone_point(i, lay):
     x, z, h = lay["zona"]
     con_remolque = lay["remolque"] is not None
     p = point("Punto", x, z, h)
+    if lay.get("rampa"):
+        # A zone on a ramp lies on its slope: its rear end (the anchor) at the top.
+        alto, pendiente = lay["rampa"]
+        p["position"][1] = alto
+        p["rotation"][0] = pendiente
     p["components"] = [{"type": "ZonaNivel", "ZonaParqueo": [
         {"template": zone_template(t, con_remolque, n["clase"], lay["ancla"])} for t in range(len(CAMIONES))]}]
     return obj(f"Zona {i}", children=[obj("Marca", children=[p])])
@@ -317,8 +324,8 @@ def navigation():
 def levels():
     salidas, zonas, contenido = [], [], []
     layouts = [colocar(i) for i in range(36)]
-    for i, lay in enumerate(layouts):
-        contenido.append(level_content(i, lay))
+    for i, (lay, e) in enumerate(zip(layouts, escalera())):
+        contenido.append(level_content(i, lay, e))
         zonas.append(zone_point(i, lay))
         if i >= 1:
             # The start of level n lies under child n - 1 of the level container.
@@ -338,10 +345,14 @@ def autopilot_data():
     from catalogo import REMOLQUES
     from niveles_tabla import HABILIDAD
     niveles = []
-    for i in range(36):
+    for i, e in enumerate(escalera()):
         lay, n = colocar(i), NIVELES[i]
         niveles.append({"nivel": i, "mapa": i // 12, "habilidad": HABILIDAD[n["skill"]], "clase": n["clase"],
-                        "limite": n["limite"], "objetivo": n["objetivo"], "remolque": lay["remolque"] is not None,
+                        "limite": e["minutos"], "objetivo": e["objetivo"],
+                        "remolque": lay["remolque"] is not None,
+                        # The ladder's rung, for the content checks.
+                        "escalera": {"holgura": list(e["holgura"]), "hueco": e["hueco"], "distancia": round(e["distancia"], 1),
+                                     "reversas": e["reversas"], "cuidado": e["cuidado"], "medido": e["medido"]},
                         "ruta": [dict({"modo": seg[0], "puntos": [q if q == "Z" else list(q) for q in seg[1]]},
                                       **({"recta": seg[2]} if len(seg) > 2 else {})) for seg in lay["ruta"]]})
     camiones = []
@@ -450,7 +461,8 @@ def scene():
         obj(UI, [{"type": "Canvas"}, navigation()], [
             # The touch fields lie under every control, so a press on a control never turns the view.
             obj("Mirar", [layout(stretch=((0, 0), (1, 1))), {"type": "CampoTactil"}]),
-            obj("Zoom", [layout(-60, -10, 110, 130, anchor=(1, 0.5)), image("#ffffff33", radius=20),
+            # Between the throttle and the map's buttons, which a phone's short screen brings close.
+            obj("Zoom", [layout(-60, -20, 110, 80, anchor=(1, 0.5)), image("#ffffff33", radius=20),
                          {"type": "ZoomTactil"}], [label("Texto", "Zoom", 0, 0, 110, 40, 22, "#1d3557")]),
             cockpit(),
         ] + windows()),
@@ -464,10 +476,14 @@ def write(path, data):
         f.write("\n")
 
 
-if __name__ == "__main__":
-    write(os.path.join(ROOT, "scenes", "Escenario.json"), scene())
-    with open(os.path.join(ROOT, "..", "tests", "data", "autopiloto.json"), "w") as f:
-        json.dump(autopilot_data(), f, indent=1, ensure_ascii=False)
-        f.write("\n")
+def generar(assets, datos_prueba):
+    """Writes the driving scene and the zone templates under `assets`, the autopilot's data under
+    `datos_prueba`."""
+    write(os.path.join(assets, "scenes", "Escenario.json"), scene())
+    write(os.path.join(datos_prueba, "autopiloto.json"), autopilot_data())
     for nombre, plantilla in zone_templates().items():
-        write(os.path.join(ROOT, "templates", nombre + ".json"), plantilla)
+        write(os.path.join(assets, "templates", nombre + ".json"), plantilla)
+
+
+if __name__ == "__main__":
+    generar(ROOT, os.path.join(ROOT, "..", "tests", "data"))

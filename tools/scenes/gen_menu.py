@@ -443,8 +443,13 @@ def write(path, data):
         f.write("\n")
 
 
-if __name__ == "__main__":
+def generar(assets):
+    """Writes the menu and the display templates under `assets`, from the truck templates there."""
     for t in catalogo.CAMIONES + catalogo.REMOLQUES:
-        with open(os.path.join(ROOT, "templates", t["plantilla"] + ".json")) as f:
-            write(os.path.join(ROOT, "templates", vitrina_name(t["plantilla"]) + ".json"), strip(json.load(f)))
-    write(os.path.join(ROOT, "scenes", "Menu.json"), scene())
+        with open(os.path.join(assets, "templates", t["plantilla"] + ".json")) as f:
+            write(os.path.join(assets, "templates", vitrina_name(t["plantilla"]) + ".json"), strip(json.load(f)))
+    write(os.path.join(assets, "scenes", "Menu.json"), scene())
+
+
+if __name__ == "__main__":
+    generar(ROOT)

@@ -221,9 +221,15 @@ def write(path, data):
         f.write("\n")
 
 
-if __name__ == "__main__":
+def generar(assets):
+    """Writes the templates under `assets` (the repository's own by default)."""
+    out = os.path.join(assets, "templates")
     for c in CAMIONES:
-        write(os.path.join(ROOT, c["plantilla"] + ".json"), camion(c))
+        write(os.path.join(out, c["plantilla"] + ".json"), camion(c))
     for t in REMOLQUES:
-        write(os.path.join(ROOT, t["plantilla"] + ".json"), remolque(t))
-    write(os.path.join(ROOT, "coches", "coche_cruce.json"), coche_cruce())
+        write(os.path.join(out, t["plantilla"] + ".json"), remolque(t))
+    write(os.path.join(out, "coches", "coche_cruce.json"), coche_cruce())
+
+
+if __name__ == "__main__":
+    generar(os.path.join(ROOT, ".."))

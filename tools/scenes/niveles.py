@@ -15,6 +15,7 @@ MAPS = [
     {"name": "Industrial", "ground": "#9a8c98", "accent": "#4a4e69", "prop": "block"},
 ]
 CONTAINER_COLOURS = ["#e63946", "#457b9d", "#2a9d8f", "#f4a261", "#8338ec", "#e9c46a"]
+TRUCK_COLOURS = ["#f1faee", "#264653", "#bc4749"]
 
 
 def static_box(name, pos, size, colour, rot=0, shape="Box", layer=PROP):
@@ -31,8 +32,25 @@ def cone(name, x, z):
     ], position=[x, 0.375, z])
 
 
-def pieza(kind, name, x, z, rot, i, largo=None):
+def pieza(kind, name, x, z, rot, i, largo=None, *resto):
     """One prop of a level's layout, as the map dresses it."""
+    if kind == "camion":
+        # A truck standing in a dock: its box body on the ground, the rig's own height.
+        return static_box(name, [x, 1.8, z], [2.6, 3.6, largo], TRUCK_COLOURS[i % len(TRUCK_COLOURS)], rot)
+    if kind == "rampa":
+        # A slab on the ground's layer (wheels roll on it, it is never a touch): `largo` along the
+        # slope, rising `alto` towards its far end, `resto` its width.
+        alto, ancho = resto
+        pendiente = math.atan2(alto, largo)
+        grueso = 0.4
+        y = alto / 2 - grueso / 2 * math.cos(pendiente)
+        atras = grueso / 2 * math.sin(pendiente)  # the slab's middle lies below its top's middle
+        h = math.radians(rot)
+        return obj(name, [
+            {"type": "MeshRenderer", "shape": "Box", "size": [ancho, grueso, math.hypot(largo, alto)], "color": "#adb5bd"},
+            {"type": "BoxCollider", "size": [ancho, grueso, math.hypot(largo, alto)], "layer": GROUND},
+        ], position=[round(x + math.sin(h) * atras, 3), round(y, 3), round(z + math.cos(h) * atras, 3)],
+            rotation=[round(-math.degrees(pendiente), 3), rot, 0])
     if kind == "contenedor":
         return static_box(name, [x, 1.3, z], [2.45, 2.6, 6.1], CONTAINER_COLOURS[i % len(CONTAINER_COLOURS)], rot)
     if kind == "rack":

@@ -63,7 +63,7 @@ def bahia_abierta(p, pared):
     zx, zz = p["zona"]
     sx = p["salida"]
     props = fila(pared, p["hito"][0], p["hito"][1], p["hito"][0], p["hito"][1] + 12)
-    salida, ruta = (sx, -40, 0), [("D", [(sx, -28), "Z"])]
+    salida, ruta = (sx, -40, 0), [("D", [(sx, -28), "Z"]) + ((p["recta"],) if "recta" in p else ())]
     if p.get("contra_muro"):
         # A wall of props 1 m ahead of the longest cab: back out, then round its end.
         props += fila(pared, sx - 5, -33.9 + ANCHO[pared] / 2, sx + 5, -33.9 + ANCHO[pared] / 2)
@@ -183,7 +183,7 @@ def enganche(p, pared):
     if p.get("detras"):
         # The coupling point 2 m behind the longest truck's hitch.
         return {"salida": (0, -40, 0), "zona": (p["zx"], 40, 0), "ancla": "centro", "props": props,
-                "remolque": (0, -52.8, 0),
+                "remolque": (0, -52.8, 0), "remolque_detras": True,
                 "cruce": [(-20, 22), (26, 22), (31, 25), (31, 29), (26, 32), (-20, 32), (-25, 29), (-25, 25)],
                 "ruta": [("A",), ("D", [(0, -22), (p["zx"], 14), "Z"])]}
     # Beside the start, standing straight or at an angle (turned towards the start: positive).
@@ -211,7 +211,7 @@ def remolque_curvas(p, pared):
         props += fila(pared, 20 + h, 30 + h, 20 + h, -24) + fila(pared, 20 - h, 30 - h, 20 - h, -24)
         zona = (20, -11, 180)
         # Out of the second turn first: the rig then lines up down the lane with the bay ahead.
-        tramos = [("D", ruta + [(6, 30), (13, 29), (18, 25.5), (20, 18), (20, 12)]), ("D", ["Z"], 10)]
+        tramos = [("D", ruta + [(8, 30), (15, 30), (19.5, 26), (20.5, 18), (20, 12)]), ("D", ["Z"], 10)]
     else:
         props += fila(pared, -30 - h, 30 + h, 10, 30 + h) + fila(pared, -30 + h, 30 - h, 10, 30 - h)
         zona = (26, 30, 90)
@@ -303,8 +303,125 @@ def callejon(p, pared):
                      ("D", [(10, za - 2), (7, za - 2), (2.8, za - 3.8), (1, za - 8), (0, za - 14), "Z"])]}
 
 
+def camion(x, z, largo=12.0):
+    """A truck standing in a dock, its rear at z + largo / 2 against the wall behind it."""
+    return [("camion", x, z, 0, largo)]
+
+
+def entre_camiones(p, pared):
+    """Reverse 90 degrees off the yard's lane into a loading dock of a shed, between two trucks
+    standing in the docks either side: their bodies are the bay's walls, as long as a rig."""
+    zx, zz = 0, 30
+    ancho = p["ancho"]  # clear width between the parked trucks
+    props = muro(-ancho / 2 - 12, zz + 0.7, ancho / 2 + 12, zz + 0.7)  # the shed's wall
+    for s in (-1, 1):
+        props += camion(s * (ancho / 2 + 1.3), zz - 6.2)
+        if p.get("dos"):
+            props += camion(s * (ancho / 2 + 1.3 + 2.6 + ancho), zz - 6.2)
+    lane = p.get("carril", 6)
+    return {"salida": (-44, lane - 2, 90), "zona": (zx, zz, 180), "ancla": "fondo", "props": props,
+            "ruta": [("D", [(-30, lane), (-10, lane), (12, lane), (20, lane + 1)]),
+                     ("R", [(12, lane + 2), (4, lane + 5), (0.4, lane + 10), "Z"])]}
+
+
+def rampa(p, pared):
+    """Reverse 90 degrees off a lane up a gentle ramp onto a loading bay against the dock's edge."""
+    zx, zz = 0, 30
+    ancho, largo, alto = p["ancho"], p["largo"], p["alto"]
+    props = muro(-ancho / 2 - 1, zz + 0.7, ancho / 2 + 1, zz + 0.7)
+    for s in (-1, 1):
+        props += fila(pared, s * (ancho / 2 + ANCHO[pared] / 2), zz, s * (ancho / 2 + ANCHO[pared] / 2), zz - largo)
+    props += [("rampa", 0, zz - largo / 2, 0, largo, alto, ancho)]
+    pendiente = math.degrees(math.atan2(alto, largo))
+    return {"salida": (-44, -2, 90), "zona": (zx, zz, 180), "ancla": "fondo", "props": props,
+            "rampa": (alto, round(pendiente, 3)),
+            "ruta": [("D", [(-30, 0), (-10, 0), (12, 0), (20, 1)]),
+                     ("R", [(12, 2), (4, 5), (0.4, 10), "Z"])]}
+
+
+def rotonda(p, pared):
+    """Into a roundabout with a car going round it, once round its island and out by the third exit
+    (the one on the left), then forward into a bay along that arm."""
+    isla, ro = p["isla"], p["exterior"]  # the island's radius; the ring's outer edge
+    t = ANCHO[pared]
+    props = []
+    # The island: eight walls round its middle.
+    for k in range(8):
+        a0, a1 = math.radians(22.5 + 45 * k), math.radians(67.5 + 45 * k)
+        props += muro(isla * math.cos(a0), isla * math.sin(a0), isla * math.cos(a1), isla * math.sin(a1))
+    # The outer edge: eight sides, the south (the way in) and west (the way out) ones open to their
+    # arms; the arms' sides run out from the openings' ends.
+    r = ro + t / 2
+    for k in range(8):
+        a0, a1 = math.radians(-22.5 + 45 * k), math.radians(22.5 + 45 * k)
+        if k in (4, 6):  # west, south
+            continue
+        props += fila(pared, r * math.cos(a0), r * math.sin(a0), r * math.cos(a1), r * math.sin(a1))
+    c, s_ = r * math.cos(math.radians(22.5)), r * math.sin(math.radians(22.5))
+    props += fila(pared, -s_, -c, -s_, -c - 34) + fila(pared, s_, -c, s_, -c - 34)      # south arm
+    props += fila(pared, -c, -s_, -c - 40, -s_) + fila(pared, -c, s_, -c - 40, s_)      # west arm
+    carril = isla + 3.2  # the rear axle's way round, near the island: the cab swings out
+    anillo = [(carril * math.cos(math.radians(a)), carril * math.sin(math.radians(a)))
+              for a in range(-60, 181, 30)]
+    zona = (-c - 22, 0, 270)
+    return {"salida": (2, -c - 30, 0), "zona": zona, "ancla": "centro", "props": props,
+            # The car goes round the ring the same way as the rig.
+            "cruce": [((ro - 2) * math.cos(math.radians(a)), (ro - 2) * math.sin(math.radians(a)))
+                      for a in range(-90, 270, 30)],
+            "ruta": [("D", [(2, -c - 18), (2.5, -c - 4)] + anillo[1:] + [(-carril - 2, 1.5), (-c - 4, 0.5), "Z"])]}
+
+
+def esquina_callejon(p, pared):
+    """Past the mouth of a narrow alley off a street, then back the truck round the corner into it:
+    the alley's walls start at the street's edge, and the street's far side limits the cab's swing."""
+    w, calle = p["ancho"], p["calle"]  # the alley's and the street's clear widths
+    t = ANCHO[pared]
+    n = calle / 2  # the street's north edge, where the alley opens
+    props = fila(pared, -50, -n - t / 2, 50, -n - t / 2)                       # the street's far side
+    props += fila(pared, -50, n + t / 2, -w / 2, n + t / 2) + fila(pared, w / 2, n + t / 2, 50, n + t / 2)
+    props += fila(pared, -w / 2 - t / 2, n + t, -w / 2 - t / 2, n + 34)      # the alley's sides
+    props += fila(pared, w / 2 + t / 2, n + t, w / 2 + t / 2, n + 34)
+    props += fila(pared, -w / 2, n + 34 + t / 2, w / 2, n + 34 + t / 2)       # its closed end
+    zz = n + p["fondo"]
+    return {"salida": (44, -1.5, 270), "zona": (0, zz, 180), "ancla": "centro", "props": props,
+            "ruta": [("D", [(30, -1), (10, -1), (-8, -1), (-18, 0)]),
+                     ("R", [(-10, 1), (-3.5, n - 2), (-0.4, n + 3), "Z"])]}
+
+
+def puerta_remolque(p, pared):
+    """Couple the trailer behind, then tow it through a gate in a fence, off the line it stands on,
+    to a bay in the pen beyond."""
+    g, gx = p["puerta"], p["gx"]
+    x0, x1, z0, z1 = -16, 16, -4, 52
+    props = valla(x0, z0, gx - g / 2 - 0.6, z0) + valla(gx + g / 2 + 0.6, z0, x1, z0)
+    props += valla(x0, z0, x0, z1) + valla(x1, z0, x1, z1) + valla(x0, z1, x1, z1)
+    props += [("barrera", gx - g / 2 - 0.3, z0, 0), ("barrera", gx + g / 2 + 0.3, z0, 0)]
+    return {"salida": (0, -40, 0), "zona": (gx, 34, 0), "ancla": "centro", "props": props,
+            "remolque": (0, -52.8, 0), "remolque_detras": True,
+            "cruce": [(-40, -14), (36, -14), (40, -11), (40, -7), (36, -10), (-40, -10), (-44, -7), (-44, -11)],
+            "ruta": [("A",), ("D", [(0, -24), (gx * 0.5, -17), (gx, -10), (gx, 0), (gx, 10), "Z"], 6)]}
+
+
+def paralelo_remolque(p, pared):
+    """Couple the trailer behind, then parallel park the rig forwards into a long gap between two
+    parked cars along a quay: one shallow S in, the trailer following."""
+    borde = 12.0
+    hueco = p["hueco"]
+    zz = 20
+    atras, delante = zz - hueco / 2 - 2.3, zz + hueco / 2 + 2.3
+    props = fila(pared, borde + 1.3, atras - 8, borde + 1.3, delante + 12)
+    zx = borde - 1.0 - 1.9
+    carril = zx - 3.2
+    props += coche(borde - 2.0, atras) + coche(borde - 2.0, delante)
+    return {"salida": (carril, -40, 0), "zona": (zx, zz, 0), "ancla": "centro", "props": props,
+            "remolque": (carril, -52.8, 0), "remolque_detras": True,
+            "ruta": [("A",), ("D", [(carril, -24), (carril, atras - 6), (zx, atras + 8), "Z"], 16)]}
+
+
 SKILLS = {f.__name__: f for f in (bahia_abierta, entre_coches, muelle, paralelo, carriles, slalom, enganche,
-                                  remolque_curvas, remolque_muelle, puerta, atras_coches, callejon)}
+                                  remolque_curvas, remolque_muelle, puerta, atras_coches, callejon,
+                                  entre_camiones, rampa, rotonda, esquina_callejon, puerta_remolque,
+                                  paralelo_remolque)}
 
 HABILIDAD = {
     "bahia_abierta": "forward into an open bay",
@@ -319,57 +436,66 @@ HABILIDAD = {
     "puerta": "through a gate into a fenced bay",
     "atras_coches": "reverse into a bay between cars",
     "callejon": "turning round in a dead end",
+    "entre_camiones": "docking between two parked trucks",
+    "rampa": "backing onto a loading bay on a ramp",
+    "rotonda": "round a roundabout with traffic",
+    "esquina_callejon": "reversing round a corner into an alley",
+    "puerta_remolque": "threading a gate with the trailer",
+    "paralelo_remolque": "parallel parking with a trailer",
 }
 
 
-def N(skill, clase, limite, objetivo, origen=(0, 0), giro=0, espejo=False, cruce=None, **p):
-    return {"skill": skill, "clase": clase, "limite": limite, "objetivo": objetivo, "origen": origen,
-            "giro": giro, "espejo": espejo, "cruce": cruce, "p": p}
-
+def N(skill, clase, cuidado, origen=(0, 0), giro=0, espejo=False, cruce=None, atras=0, **p):
+    """One level: its skill and tightness, placed by origin, turn and mirror; `atras` moves the start
+    that many metres further back along its heading. `cuidado` is the careful drive's time in seconds:
+    the slowest truck's, driven by the project's autopilot along the level's route."""
+    return {"skill": skill, "clase": clase, "cuidado": cuidado, "origen": origen, "giro": giro,
+            "espejo": espejo, "cruce": cruce, "atras": atras, "p": p}
 
 
 NIVELES = [
-    # Map 0, the port: generous zones, containers; its own skill is the fenced bay behind a gate.
-    N("bahia_abierta", "facil", 1.0, 30, salida=-18, zona=(4, 10), hito=(18, 0)),
-    N("entre_coches", "facil", 1.0, 30, giro=15, salida=14, hueco=6.0, coches=1),
-    N("muelle", "facil", 1.5, 60, ancho=6.5, fondo=6),
-    N("paralelo", "facil", 1.5, 45, giro=-10, hueco=23, salida=(-12, 0)),
-    N("carriles", "facil", 1.0, 40, origen=(4, 0), ancho=10, giros=1),
-    N("slalom", "facil", 1.5, 40, paso=17, puertas=3, hueco=7.0),
-    N("puerta", "facil", 1.5, 50, giro=-15, puerta=8.0, gx=-6, zx=5),
-    N("muelle", "media", 1.5, 60, espejo=True, giro=10, ancho=5.8, fondo=9, vecinos=True),
-    N("enganche", "facil", 1.5, 50, zx=6, detras=True),
-    N("remolque_curvas", "facil", 2.5, 95, ancho=11, giros=1),
-    N("puerta", "media", 1.5, 55, giro=20, espejo=True, cruce=True, puerta=6.5, gx=-8, zx=6, salida=6),
-    N("remolque_muelle", "facil", 4.0, 145, ancho=6.5, fondo=8),
-    # Map 1, the logistics yard: racks, tighter bays, cars crossing; its own skill is backing into
-    # a car park's bay.
-    N("bahia_abierta", "media", 1.0, 40, giro=90, salida=14, zona=(-6, 12), hito=(-20, -4), contra_muro=True),
-    N("entre_coches", "media", 1.0, 40, giro=180, salida=-12, hueco=5.0, coches=2, de_espaldas=True),
-    N("atras_coches", "facil", 1.5, 60, giro=-90, hueco=5.6, coches=2),
-    N("paralelo", "media", 1.5, 55, espejo=True, giro=170, hueco=20, marcha_atras=True, salida=(-20, 20)),
-    N("slalom", "media", 1.5, 50, giro=90, paso=16.5, puertas=4, hueco=6.5),
-    N("carriles", "media", 1.5, 45, giro=180, ancho=9.0, giros=2),
-    N("enganche", "media", 2.5, 85, espejo=True, giro=-90, zx=-4),
-    N("remolque_curvas", "media", 2.5, 95, espejo=True, giro=90, ancho=10.5, giros=1),
-    N("muelle", "media", 2.0, 60, giro=180, ancho=5.4, fondo=9, vecinos=True, cruce=True),
-    N("atras_coches", "media", 1.5, 60, espejo=True, giro=-90, hueco=4.8, coches=2, fondo=2, enfrente=-5),
-    N("remolque_muelle", "media", 4.0, 145, espejo=True, giro=180, ancho=6.0, fondo=10),
-    N("remolque_curvas", "media", 3.0, 115, giro=-90, ancho=11, giros=2),
-    # Map 2, the industrial estate: tight zones, narrow lanes, traffic; its own skill is turning
-    # the rig round at the end of a dead-end lane.
-    N("entre_coches", "dificil", 1.0, 30, giro=45, salida=16, hueco=4.6, coches=2, cruce=True),
-    N("muelle", "dificil", 2.0, 75, giro=90, espejo=True, ancho=5.0, fondo=10, vecinos=True),
-    N("paralelo", "dificil", 1.5, 50, giro=180, hueco=18, marcha_atras=True, salida=(-16, 10), cruce=True),
-    N("carriles", "dificil", 1.5, 45, giro=-90, ancho=8.5, giros=2),
-    N("slalom", "dificil", 1.5, 50, giro=-90, espejo=True, cruce=True, paso=16, puertas=4, hueco=7.0),
-    N("enganche", "dificil", 2.5, 80, giro=180, zx=8, angulo=-25, cruce=True),
-    N("callejon", "media", 2.0, 65, giro=90, ancho=11, brazo=13),
-    N("remolque_curvas", "dificil", 3.0, 115, giro=180, ancho=10, giros=2),
-    N("callejon", "dificil", 1.5, 62, giro=-90, espejo=True, ancho=10, brazo=12),
-    N("remolque_muelle", "dificil", 4.0, 145, giro=90, ancho=5.8, fondo=11),
-    N("slalom", "dificil", 1.5, 55, giro=180, paso=16, puertas=5, hueco=7.0),
-    N("remolque_muelle", "dificil", 4.0, 150, giro=-90, espejo=True, ancho=5.5, fondo=12, vecinos=True),
+    # Map 0, the port: generous zones, containers; its own skills are the fenced bay behind a gate
+    # and docking between the trucks at a shed.
+    N("bahia_abierta", "facil", 29.6, salida=-12, zona=(4, 10), hito=(18, 0), recta=12, atras=-6),
+    N("entre_coches", "facil", 28.0, giro=15, salida=14, hueco=6.0, coches=1, atras=19),
+    N("slalom", "facil", 34.3, paso=17, puertas=3, hueco=7.0),
+    N("muelle", "facil", 57.1, ancho=6.5, fondo=6, atras=23),
+    N("paralelo", "facil", 40.0, giro=-10, hueco=23, salida=(-12, 0), atras=6),
+    N("carriles", "facil", 35.4, origen=(4, 0), ancho=10, giros=1, atras=6),
+    N("puerta", "facil", 62.7, giro=-15, puerta=8.0, gx=-6, zx=5, atras=40),
+    N("entre_camiones", "facil", 59.3, espejo=True, giro=10, ancho=5.4, carril=2, atras=30),
+    N("enganche", "facil", 41.7, zx=6, detras=True),
+    N("remolque_curvas", "facil", 81.6, ancho=11, giros=1),
+    N("puerta", "media", 55.3, giro=20, espejo=True, cruce=True, puerta=6.5, gx=-8, zx=6, salida=6, atras=16),
+    N("remolque_muelle", "facil", 122.9, ancho=6.5, fondo=8),
+    # Map 1, the logistics yard: racks, tighter bays, cars crossing; its own skills are backing into
+    # a car park's bay, the roundabout and the loading bay up a ramp.
+    N("bahia_abierta", "media", 34.0, giro=90, salida=14, zona=(-6, 12), hito=(-20, -4), contra_muro=True),
+    N("entre_coches", "media", 31.3, giro=180, salida=-12, hueco=5.0, coches=2, de_espaldas=True),
+    N("atras_coches", "facil", 61.6, giro=-90, hueco=5.6, coches=2, atras=38),
+    N("rotonda", "media", 37.3, giro=90, cruce=True, isla=7, exterior=16),
+    N("paralelo", "media", 56.4, espejo=True, giro=170, hueco=20, marcha_atras=True, salida=(-20, 20), atras=35),
+    N("slalom", "media", 43.8, giro=90, paso=16.5, puertas=4, hueco=6.5, atras=10),
+    N("carriles", "media", 41.2, giro=180, ancho=9.0, giros=2, atras=10),
+    N("enganche", "media", 73.2, espejo=True, giro=-90, zx=-4, atras=10),
+    N("rampa", "media", 54.9, giro=180, ancho=5.6, largo=14, alto=0.7, atras=12),
+    N("atras_coches", "media", 56.3, espejo=True, giro=-90, hueco=4.8, coches=2, fondo=2, enfrente=-5, atras=20),
+    N("remolque_curvas", "media", 98.2, giro=-90, ancho=11.5, giros=2),
+    N("remolque_muelle", "media", 125.1, espejo=True, giro=180, ancho=6.0, fondo=10, atras=6),
+    # Map 2, the industrial estate: tight zones, narrow lanes, traffic; its own skills are the dead
+    # end, the alley round a corner and the trailer threaded through gates and gaps.
+    N("entre_coches", "dificil", 27.2, giro=45, salida=16, hueco=4.6, coches=2, cruce=True, atras=14),
+    N("esquina_callejon", "media", 60.4, giro=90, ancho=5.8, calle=15, fondo=12, atras=40),
+    N("muelle", "dificil", 68.0, giro=90, espejo=True, ancho=5.0, fondo=10, vecinos=True, atras=14),
+    N("paralelo", "dificil", 56.9, giro=180, hueco=18, marcha_atras=True, salida=(-16, 10), cruce=True, atras=42),
+    N("callejon", "media", 64.9, giro=90, ancho=11, brazo=13, atras=40),
+    N("enganche", "dificil", 67.4, giro=180, zx=11, angulo=-25, cruce=True),
+    N("puerta_remolque", "dificil", 58.7, giro=-90, puerta=6.0, gx=-5),
+    N("slalom", "dificil", 53.8, giro=180, paso=16, puertas=5, hueco=7.5, atras=27),
+    N("paralelo_remolque", "dificil", 55.8, espejo=True, giro=90, hueco=44, atras=9),
+    N("callejon", "dificil", 58.0, giro=-90, espejo=True, ancho=10.5, brazo=12, atras=16),
+    N("remolque_curvas", "dificil", 100.8, giro=180, ancho=11, giros=2, atras=8),
+    N("remolque_muelle", "dificil", 131.6, giro=-90, espejo=True, ancho=5.5, fondo=12, vecinos=True, atras=26),
 ]
 
 
@@ -410,7 +536,14 @@ def colocar(i):
         x, z = pt(t[0], t[1])
         return (x, z, rumbo(t[2]))
 
-    out = {"salida": pose(lay["salida"]), "zona": pose(lay["zona"]), "ancla": lay["ancla"],
+    sx, sz, sh = lay["salida"]
+    atras = (-math.sin(math.radians(sh)) * n["atras"], -math.cos(math.radians(sh)) * n["atras"])
+    sx, sz = sx + atras[0], sz + atras[1]
+    if lay.get("remolque") and lay.get("remolque_detras"):
+        # A trailer waiting behind the start goes back with it.
+        tx, tz, th = lay["remolque"]
+        lay["remolque"] = (tx + atras[0], tz + atras[1], th)
+    out = {"salida": pose((sx, sz, sh)), "zona": pose(lay["zona"]), "ancla": lay["ancla"], "rampa": lay.get("rampa"),
            "remolque": pose(lay["remolque"]) if lay.get("remolque") else None,
            "props": [], "ruta": []}
     for pr in lay["props"]:
@@ -421,4 +554,70 @@ def colocar(i):
         out["ruta"].append((seg[0], puntos) + tuple(seg[2:]))
     # A crossing car drives the layout's own lap, one that crosses the way the rig takes.
     out["cruce"] = [pt(*q) for q in lay["cruce"]] if n["cruce"] else None
+    return out
+
+
+# --- the ladder ---------------------------------------------------------------------------------
+
+# Before a level's careful drive is measured, its clock is loose.
+CUIDADO_SIN_MEDIR = 150
+
+
+def razones(i):
+    """Limit and third-star target over the careful drive: time pressure climbs within each map and
+    from map to map, the last level the tightest of all."""
+    m, q = i // 12, (i % 12) / 11
+    return 2.15 - 0.25 * m - 0.3 * q, 1.28 - 0.06 * m - 0.08 * q
+
+
+# The stopwatch runs out at a whole minute (of 59 s); the limit must lie within these bounds of the
+# careful drive, and the third star's target within the next.
+LIMITE = (1.3, 2.2)
+OBJETIVO = (1.0, 1.3)
+
+
+def limite_en_minutos(cuidado, razon):
+    """The whole minutes nearest `razon` times the careful drive, within the bounds."""
+    posibles = [k for k in range(1, 10) if LIMITE[0] <= 59 * k / cuidado <= LIMITE[1]]
+    if not posibles:
+        raise ValueError(f"no whole-minute limit lies within {LIMITE} of a {cuidado} s careful drive: "
+                         "lengthen or shorten the way to the zone")
+    return min(posibles, key=lambda k: abs(59 * k / cuidado - razon))
+
+
+def _hueco(n):
+    """The narrowest clear width the level asks the rig through, metres (None: open ground)."""
+    p = n["p"]
+    if n["skill"] == "rotonda":
+        return p["exterior"] - p["isla"]
+    for k in ("hueco", "puerta", "ancho"):
+        if k in p:
+            return p[k]
+    return None
+
+
+def escalera():
+    """Each level's rung: margin class, gap, distance, reversing legs, careful time, limit, target."""
+    from zona import HOLGURAS
+    out = []
+    for i, n in enumerate(NIVELES):
+        lay = colocar(i)
+        cuidado = n["cuidado"] or CUIDADO_SIN_MEDIR
+        rl, ro = razones(i)
+        minutos = limite_en_minutos(cuidado, rl)
+        limite = 59 * minutos
+        objetivo = min(math.ceil(cuidado * ro), math.floor(cuidado * OBJETIVO[1]))
+        puntos = [lay["salida"][:2]]
+        for seg in lay["ruta"]:
+            if seg[0] == "A":
+                puntos.append(lay["remolque"][:2])
+            else:
+                puntos += [lay["zona"][:2] if q == "Z" else q for q in seg[1]]
+        distancia = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(puntos, puntos[1:]))
+        out.append({"nivel": i, "mapa": i // 12, "skill": n["skill"], "texto": HABILIDAD[n["skill"]],
+                    "clase": n["clase"], "holgura": HOLGURAS[n["clase"]], "hueco": _hueco(n),
+                    "distancia": distancia, "reversas": sum(1 for s in lay["ruta"] if s[0] != "D"),
+                    "cuidado": cuidado, "medido": n["cuidado"] is not None,
+                    "minutos": minutos, "limite": limite, "objetivo": objetivo,
+                    "razonLimite": limite / cuidado, "razonObjetivo": objetivo / cuidado})
     return out

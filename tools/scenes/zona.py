@@ -6,7 +6,8 @@ from ui import obj
 
 TRIGGER = 4  # collision layer of trigger volumes
 MARKER = "#e9c46a"  # the approaching colour, so the slab never changes shade on first contact
-PAINT, FRONT_PAINT, ARROW = "#f8f9fa", "#ffd60a", "#f8f9fa"
+# The arrow dark on the light marker, so it reads in the evening's orange light as at noon.
+PAINT, FRONT_PAINT, ARROW = "#f8f9fa", "#ffd60a", "#1d3557"
 SIGN = "#1d3557"
 BEACON = "#ffd60a8c"  # the front line's yellow, see-through
 
@@ -43,7 +44,7 @@ def sign(height):
     return [tick, cross]
 
 
-def bay_lines(length, width, line=0.15):
+def bay_lines(length, width, line=0.22):
     half_l, half_w = length / 2, width / 2
     y = 0.026
     lines = [
