@@ -186,7 +186,7 @@ def garage(game, out):
         # The turntable brought round to the same three-quarter front view for every truck: its
         # front, the side with the door, tanks and axles.
         g.seconds(1.0)
-        for _ in range(220):
+        for _ in range(500):  # up to one full turn at 18 degrees a second
             if abs(math.remainder(g.ask(pose="Mundo/Plataforma")["angles"][1] - 216, 360)) < 2:
                 break
             g.seconds(0.05)
