@@ -142,32 +142,29 @@ TEST(NivelE2E, TimeLimitZeroFailsAfterTheEngineStart) {
 }
 
 // A level whose limit is a fraction of a minute ends at that fraction of the stopwatch's 59-second
-// minutes, with the clock fully red there: a player reads its limit off the level data.
+// minutes, with the clock fully red there: a player reads its limit off the level data. The level's
+// data is given such a limit before the level starts.
 TEST(NivelE2E, AFractionalLimitEndsTheLevelAtItsSecondsWithTheClockRed) {
     SimProcess sim({"--memory-prefs"});
-    sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelDisponible", 36}}}});
+    const int nivel = 1;
+    const double limite = 0.375;  // 22.125 s; exact in a float
+    sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", nivel}, {"nivelDisponible", 36}}}});
     sim.send({{"scene", "Escenario"}});
     sim.send({{"frames", 2}});
-    int nivel = -1;
-    double limite = 0;
-    for (int i = 0; i < 36 && nivel < 0; ++i) {
-        limite = sim.ask({{"get", "Niveles/Contenido/N" + std::to_string(i)}, {"component", "DatosNivel"},
-                          {"field", "tiempoLimite"}});
-        if (limite != std::floor(limite)) nivel = i;
-    }
-    ASSERT_GE(nivel, 0) << "no level has a fractional limit";
-    sim.send({{"setInt", {{"nivelActual", nivel}}}});
-    sim.send({{"scene", "Escenario"}});
+    const std::string datos = "Niveles/Contenido/N" + std::to_string(nivel);
+    ASSERT_FALSE(active(sim, datos)) << "the level's data is read when it comes up, later in the loading";
+    sim.send({{"set", datos}, {"component", "DatosNivel"}, {"field", "tiempoLimite"}, {"value", limite}});
     sim.send({{"seconds", 1.2}});
     ASSERT_DOUBLE_EQ(sim.ask({{"get", "Escenario"}, {"component", "ControlParqueo"}, {"field", "tiempoLimite"}}),
-                     limite);
+                     limite)
+        << sim.errors();
     sim.send({{"press", kMando + "Encendido"}});
     sim.send({{"release", kMando + "Encendido"}});
     sim.send({{"seconds", 4.0}});  // the stopwatch starts as the engine start completes
     sim.send({{"seconds", limite * 59 - 0.3}});
-    EXPECT_FALSE(active(sim, "Interfaz/VentanaFinal")) << "limit " << limite << " of level " << nivel;
+    EXPECT_FALSE(active(sim, "Interfaz/VentanaFinal"));
     sim.send({{"seconds", 0.6}});
-    EXPECT_TRUE(active(sim, "Interfaz/VentanaFinal/Fallido")) << "limit " << limite << " of level " << nivel;
+    EXPECT_TRUE(active(sim, "Interfaz/VentanaFinal/Fallido"));
     const json color = sim.ask({{"get", "Escenario"}, {"component", "ControlParqueo"}, {"field", "retraso"}});
     EXPECT_DOUBLE_EQ(color.get<double>(), 1.0) << "the clock is fully red at the limit";
     EXPECT_EQ(sim.finish(), 0) << sim.errors();
