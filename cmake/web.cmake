@@ -24,7 +24,9 @@ target_compile_options(rigpark_audio PRIVATE ${RIGPARK_WARNINGS})
 target_link_libraries(rigpark_audio PUBLIC rigpark_engine PRIVATE PkgConfig::SNDFILE rigpark_synth)
 target_compile_definitions(rigpark_audio PRIVATE RIGPARK_SOUNDS_DIR="/save/sounds" RIGPARK_ASSETS="/assets")
 
-target_compile_options(rigpark_engine PRIVATE -fexceptions)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/engine/scene/scene_files.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/store/sqlite_store.cpp TARGET_DIRECTORY rigpark_engine
+  PROPERTIES COMPILE_OPTIONS -fexceptions)
 
 set(web_dir ${CMAKE_SOURCE_DIR}/tools/web)
 add_executable(rigpark src/app/game_main.cpp src/app/physics_choice.cpp src/app/window_choice.cpp)
@@ -54,4 +56,4 @@ target_link_libraries(rigpark-sim PRIVATE rigpark_game rigpark_physics)
 target_compile_definitions(rigpark-sim PRIVATE RIGPARK_ASSETS="${CMAKE_SOURCE_DIR}/assets" RIGPARK_VERSION="${PROJECT_VERSION}")
 target_sources(rigpark-sim PRIVATE src/engine/app/posix_web.cpp)
 set_target_properties(rigpark-sim PROPERTIES SUFFIX .js)
-target_link_options(rigpark-sim PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+target_link_options(rigpark-sim PRIVATE --profiling-funcs -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)

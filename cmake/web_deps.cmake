@@ -27,7 +27,7 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${RIGPARK_WEB
 add_library(Threads::Threads INTERFACE IMPORTED)
 add_library(PkgConfig::STB INTERFACE IMPORTED)
 target_include_directories(PkgConfig::STB INTERFACE "${RIGPARK_WEB_DEPS}/include/stb")
-# Only the engine catches exceptions (a malformed scene or script, a store that cannot start its
-# thread); catching costs a trip through JavaScript at every call that may throw, so the physics and
-# the game are built without it, and what they throw still reaches the engine's handlers.
+# Two files catch exceptions (where a malformed file broke, a store that cannot start its thread or
+# runs out of memory); catching costs a trip through JavaScript at every call that may throw, so
+# only they are built with it (cmake/web.cmake), and what others throw still reaches their handlers.
 add_link_options(-fexceptions)

@@ -35,7 +35,8 @@ void Garaje::Trailer::describe(TypeBuilder<Trailer>& t) {
         .field<&Trailer::torque>("torque")
         .field<&Trailer::suspension>("suspension")
         .field<&Trailer::agarre>("agarre")
-        .field<&Trailer::_Nombre>("_Nombre");
+        .field<&Trailer::_Nombre>("_Nombre")
+        .field<&Trailer::Ficha>("Ficha");
 }
 
 void Garaje::describe(TypeBuilder<Garaje>& t) {
@@ -66,6 +67,7 @@ void Garaje::describe(TypeBuilder<Garaje>& t) {
         .field<&Garaje::_Color>("_Color")
         .field<&Garaje::IconoPintura>("IconoPintura")
         .field<&Garaje::PanelPintura>("PanelPintura")
+        .field<&Garaje::FigurasCamion>("FigurasCamion")
         .op<&Garaje::_Siguiente>("_Siguiente")
         .op<&Garaje::_Anterior>("_Anterior")
         .op<&Garaje::_Comprar>("_Comprar")
@@ -185,21 +187,25 @@ void Garaje::_Actualizar() {
         if (VehiculoGenerado) VehiculoGenerado->destroy();
         VehiculoGenerado = nullptr;
         muestra(PanelPintura, false);
+        muestra(FigurasCamion, false);
+        for (std::size_t i = 0; i < _Trailer.size(); ++i) muestra(_Trailer[i].Ficha, int(i) == trailerActual);
         if (!hayTrailer()) return;
         const Trailer& t = _Trailer[std::size_t(trailerActual)];
         // Trailer rims share the truck's rim material: shown in the colours of the truck that tows.
         pintar(indiceGuardado(claves::vehiculoActual, int(_Vehiculo.size())));
         mostrar(t.Modelo, GeneradoTrailer, TrailerGenerado);
         nombra(tNombre, t);
-        pon(tPrecio, t.desbloqueado ? std::string() : std::to_string(t.precio));
-        muestra(Comprar, !t.desbloqueado);
-        muestra(Elegir, t.desbloqueado);
-        figuras(*this, t);
+        // A catalogue: the level hands each truck the trailer its hitch takes.
+        pon(tPrecio, std::string());
+        muestra(Comprar, false);
+        muestra(Elegir, false);
         return;
     }
     if (TrailerGenerado) TrailerGenerado->destroy();
     TrailerGenerado = nullptr;
     muestra(PanelPintura, true);
+    muestra(FigurasCamion, true);
+    for (const Trailer& t : _Trailer) muestra(t.Ficha, false);
     if (!hayVehiculo()) return;
     const Vehiculo& v = _Vehiculo[std::size_t(vehiculoActual)];
     mostrar(v.Modelo, GeneradoCamion, VehiculoGenerado);

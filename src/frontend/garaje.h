@@ -2,6 +2,11 @@
 // The garage: browse the truck catalogue (and, on its second tab, the trailers) one display model at
 // a time on the turntable, buy with coins, choose what to drive and paint body and rims from the
 // colour table. Choices reach the driving scene only through the store.
+//
+// The trailers' tab is a catalogue: a level with a trailer stands there the one trailer the chosen
+// truck's hitch takes (the drawbar trailer behind a rigid truck, the semi-trailer for the tractor),
+// and its zone and route are sized for that rig. So the tab sells and chooses nothing; it shows
+// each trailer with the figures that tell them apart and the trucks that tow it.
 #include <string>
 #include <vector>
 
@@ -39,6 +44,8 @@ public:
         bool desbloqueado = false;
         int potencia = 0, freno = 0, torque = 0, suspension = 0, agarre = 0;
         std::vector<TraduceTexto::Idioma> _Nombre;
+        // The trailer's card on the tab: its length, mass, axles, hitch and the trucks that tow it.
+        GameObject* Ficha = nullptr;
     };
 
     std::vector<Vehiculo> _Vehiculo;
@@ -70,6 +77,8 @@ public:
     // Shown only on the trucks' tab: trailers take no paint of their own; their rims wear the
     // chosen truck's rim colour.
     GameObject* PanelPintura = nullptr;
+    // The trucks' five figures; the trailers' tab shows each trailer's card in their place.
+    GameObject* FigurasCamion = nullptr;
 
     void start() override;
 

@@ -113,7 +113,7 @@ private:
             if (way.restante(here) < 1) return true;
             const Punto2 aim = way.objetivo(here, 8);
             steerTowards(truck, aim.x, aim.z);
-            speedTowards(12);
+            speedTowards(10);
             sim_.send({{"seconds", 0.1}});
         }
         return false;
@@ -129,10 +129,11 @@ private:
             double s = dx * ax_ + dz * az_;  // negative: still before the centre
             double lateral = dx * az_ - dz * ax_;
             double remaining = -s;
-            // Aim at a point on the axis a few metres ahead, so the truck lines up before it arrives.
-            double aheadS = std::min(0.0, s + 9.0);
+            // Aim at a point on the axis a few metres ahead, past the centre at the end, so the truck
+            // lines up with the axis and stays square to it as it stops.
+            double aheadS = s + 9.0;
             steerTowards(truck, zone.x + ax_ * aheadS, zone.z + az_ * aheadS);
-            double target = remaining < 0.25 ? 0 : std::min(14.0, 3.6 * std::sqrt(2 * 0.6 * remaining) + 1.5);
+            double target = remaining < 0.25 ? 0 : std::min(9.0, 3.6 * std::sqrt(2 * 0.6 * remaining) + 1.5);
             double v = speedTowards(target);
             if (target == 0 && v < 0.3 && std::abs(lateral) < 0.5) return true;
             sim_.send({{"seconds", 0.1}});

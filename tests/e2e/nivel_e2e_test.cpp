@@ -141,19 +141,18 @@ TEST(NivelE2E, TimeLimitZeroFailsAfterTheEngineStart) {
     EXPECT_EQ(sim.finish(), 0) << sim.errors();
 }
 
-// A level whose limit is a fraction of a minute ends at that fraction of the stopwatch's 59-second
-// minutes, with the clock fully red there: a player reads its limit off the level data. The level's
-// data is given such a limit before the level starts.
+// A limit that is a fraction of a minute ends the level at that fraction of the stopwatch's
+// 59-second minutes, with the clock fully red there; the limit given to the level's own data is the
+// one the stopwatch keeps.
 TEST(NivelE2E, AFractionalLimitEndsTheLevelAtItsSecondsWithTheClockRed) {
     SimProcess sim({"--memory-prefs"});
-    const int nivel = 1;
-    const double limite = 0.375;  // 22.125 s; exact in a float
-    sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", nivel}, {"nivelDisponible", 36}}}});
+    sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 1}, {"nivelDisponible", 36}}}});
     sim.send({{"scene", "Escenario"}});
     sim.send({{"frames", 2}});
-    const std::string datos = "Niveles/Contenido/N" + std::to_string(nivel);
-    ASSERT_FALSE(active(sim, datos)) << "the level's data is read when it comes up, later in the loading";
-    sim.send({{"set", datos}, {"component", "DatosNivel"}, {"field", "tiempoLimite"}, {"value", limite}});
+    // Before the level comes up in the loading, when its data hands its limit on.
+    ASSERT_FALSE(active(sim, "Niveles/Contenido/N1"));
+    const double limite = 1.5;
+    sim.send({{"set", "Niveles/Contenido/N1"}, {"component", "DatosNivel"}, {"field", "tiempoLimite"}, {"value", limite}});
     sim.send({{"seconds", 1.2}});
     ASSERT_DOUBLE_EQ(sim.ask({{"get", "Escenario"}, {"component", "ControlParqueo"}, {"field", "tiempoLimite"}}),
                      limite)
@@ -162,10 +161,12 @@ TEST(NivelE2E, AFractionalLimitEndsTheLevelAtItsSecondsWithTheClockRed) {
     sim.send({{"release", kMando + "Encendido"}});
     sim.send({{"seconds", 4.0}});  // the stopwatch starts as the engine start completes
     sim.send({{"seconds", limite * 59 - 0.3}});
-    EXPECT_FALSE(active(sim, "Interfaz/VentanaFinal"));
+    EXPECT_FALSE(active(sim, "Interfaz/VentanaFinal")) << "over before " << limite * 59 << " s";
     sim.send({{"seconds", 0.6}});
-    EXPECT_TRUE(active(sim, "Interfaz/VentanaFinal/Fallido"));
-    const json color = sim.ask({{"get", "Escenario"}, {"component", "ControlParqueo"}, {"field", "retraso"}});
-    EXPECT_DOUBLE_EQ(color.get<double>(), 1.0) << "the clock is fully red at the limit";
+    EXPECT_TRUE(active(sim, "Interfaz/VentanaFinal/Fallido")) << "still running after " << limite * 59 << " s";
+    EXPECT_EQ(sim.ask({{"text", "Interfaz/Cronometro/Texto"}}), "01:30");
+    EXPECT_DOUBLE_EQ(sim.ask({{"get", "Escenario"}, {"component", "ControlParqueo"}, {"field", "retraso"}}).get<double>(),
+                     1.0)
+        << "the clock is fully red at the limit";
     EXPECT_EQ(sim.finish(), 0) << sim.errors();
 }

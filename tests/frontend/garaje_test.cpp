@@ -31,11 +31,13 @@ std::string escena() {
            etiqueta("Suspension") + "," + etiqueta("Agarre") + "," + etiqueta("Precio") + R"(,
         {"name":"Nombre","components":[{"type":"Text"},{"type":"TraduceTexto","_Idioma":[]}]},
         {"name":"Comprar"},{"name":"Elegir","shown":false},{"name":"Aviso","shown":false},{"name":"Pintura"},
+        {"name":"Figuras"},{"name":"Ficha0","shown":false},{"name":"Ficha1","shown":false},
         {"name":"Icono","components":[{"type":"Image","icon":"paint"}]}]},
       {"name":"Garaje","components":[{"type":"Garaje",
         "_Vehiculo":[)" + camion(0, 0) + "," + camion(1, 100) + "," + camion(2, 250) + R"(],
-        "_Trailer":[{"nombre":"Remolque 0","Modelo":"Modelos/R0","precio":0},
-                    {"nombre":"Remolque 1","Modelo":"Modelos/R1","precio":80,"freno":7}],
+        "_Trailer":[{"nombre":"Remolque 0","Modelo":"Modelos/R0","precio":0,"Ficha":"UI/Ficha0"},
+                    {"nombre":"Remolque 1","Modelo":"Modelos/R1","precio":80,"freno":7,"Ficha":"UI/Ficha1"}],
+        "FigurasCamion":"UI/Figuras",
         "GeneradoCamion":"Plataforma","GeneradoTrailer":"Plataforma",
         "tNombre":"UI/Nombre","tPotencia":"UI/Potencia","tFreno":"UI/Freno","tTorque":"UI/Torque",
         "tSuspension":"UI/Suspension","tAgarre":"UI/Agarre","tPrecio":"UI/Precio",
@@ -202,28 +204,40 @@ TEST_F(GarajeTest, OnlyAnOwnedTruckOrTrailerCanBeChosen) {
     EXPECT_EQ(prefs().getInt("trailerActual"), 1);
 }
 
-TEST_F(GarajeTest, TrailerTabBuysWithoutChoosingAndShowsTheTrailerAlone) {
+// The trailers' tab is a catalogue: each truck tows the trailer its hitch takes, so the tab shows
+// each trailer alone with its own card in place of the trucks' figures, and sells or chooses nothing.
+TEST_F(GarajeTest, TrailerTabIsACatalogueOfCardsThatSellsNothing) {
     posee(0);
-    prefs().setInt("0trailerDesbloqueado", 1);
-    prefs().setInt("premium", 80);
+    prefs().setInt("premium", 500);
     arranca();
+    garaje()._Siguiente();  // truck 1, not owned: its buy button shows
+    ASSERT_TRUE(visible("Comprar"));
     garaje()._ModoTrailer();
     step();
     EXPECT_EQ(modelos(), std::vector<std::string>{"R0"});
-    EXPECT_FALSE(visible("Pintura"));
-    garaje()._Siguiente();
-    EXPECT_EQ(texto("Nombre"), "Remolque 1");
-    EXPECT_EQ(texto("Freno"), "7");
-    garaje()._Comprar();
-    EXPECT_EQ(prefs().getInt("premium"), 0);
-    EXPECT_EQ(prefs().getInt("1trailerDesbloqueado"), 1);
-    EXPECT_EQ(prefs().getInt("trailerActual"), 0) << "buying a trailer does not choose it";
-    EXPECT_EQ(prefs().getInt("1vehiculoDesbloqueado"), 0);
-    garaje()._Elegir();
-    EXPECT_EQ(prefs().getInt("trailerActual"), 1);
+    const struct {
+        const char* nombre;
+        bool ficha0, ficha1;
+    } pasos[] = {{"Remolque 0", true, false}, {"Remolque 1", false, true}, {"Remolque 0", true, false}};
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        EXPECT_EQ(texto("Nombre"), p.nombre);
+        EXPECT_EQ(visible("Ficha0"), p.ficha0);
+        EXPECT_EQ(visible("Ficha1"), p.ficha1);
+        EXPECT_FALSE(visible("Figuras")) << "the trucks' figures would read 0 for a trailer";
+        EXPECT_FALSE(visible("Pintura"));
+        EXPECT_FALSE(visible("Comprar"));
+        EXPECT_FALSE(visible("Elegir"));
+        EXPECT_EQ(texto("Precio"), "");
+        garaje()._Siguiente();
+    }
+    EXPECT_EQ(prefs().getInt("premium"), 500);
     garaje()._ModoVehiculo();
     step();
-    EXPECT_EQ(modelos(), std::vector<std::string>{"C0"});
+    EXPECT_EQ(modelos(), std::vector<std::string>{"C1"});
+    EXPECT_TRUE(visible("Figuras"));
+    EXPECT_FALSE(visible("Ficha0") || visible("Ficha1"));
+    EXPECT_TRUE(visible("Comprar")) << "the trucks' tab sells as before";
     EXPECT_TRUE(visible("Pintura"));
 }
 

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -287,7 +286,7 @@ namespace {
 
 // Every level its own manoeuvre: no two levels start in the same place relative to their zone
 // (within 3 m and 15 degrees, mirrored or not), and no two stand the same things round their bay.
-struct Manoeuvre {
+struct Maniobra {
     float x = 0, z = 0, h = 0;  // the start in the zone's frame: right, forward, heading (degrees)
     std::vector<bool> celdas;   // ground within kRadio of the zone taken by the level's props
 };
@@ -297,20 +296,16 @@ constexpr int kLado = 2 * kRadio + 1;
 // Sharing this much of the ground that either level's props take near the zone is the same bay.
 constexpr float kMismoSitio = 0.6f;
 
-// Pairs of levels (numbered from 1) whose bays still stand alike: lanes of the same width along the
-// way in, most of them levels of one skill. Known, and still to be told apart; any other pair fails.
-const std::vector<std::pair<int, int>> kAunParecidos = {{2, 14}, {3, 18}, {3, 32}, {4, 12}, {5, 17}, {5, 28}, {5, 33}, {6, 23}, {6, 29}, {6, 34}, {6, 35}, {9, 20}, {14, 25}, {15, 22}, {16, 23}, {17, 28}, {17, 33}, {18, 32}, {23, 34}, {23, 35}, {28, 33}, {29, 34}, {34, 35}};
-
 float angulo(float grados) { return std::remainder(grados, 360.0f); }
 
 float rumboDe(const GameObject& o) { return std::atan2(o.forward().x, o.forward().z) * 57.2957795f; }
 
-Manoeuvre manoeuvre(Scene& s, int nivel) {
+Maniobra maniobra(Scene& s, int nivel) {
     GameObject* punto = s.find("Zonas")->child(std::size_t(nivel))->child(0)->child(0);
     GameObject* salida = nivel == 0 ? s.find("Inicio") : s.find("Niveles")->child(std::size_t(nivel - 1))->child(0)->child(0);
     const Vec3 c = punto->position(), f = punto->forward(), r = punto->right();
     const Vec3 d = salida->position() - c;
-    Manoeuvre m;
+    Maniobra m;
     m.x = d.x * r.x + d.z * r.z;
     m.z = d.x * f.x + d.z * f.z;
     m.h = angulo(rumboDe(*salida) - rumboDe(*punto));
@@ -331,7 +326,7 @@ Manoeuvre manoeuvre(Scene& s, int nivel) {
 }
 
 // Shared ground over ground taken by either, the second level mirrored or not.
-float parecido(const Manoeuvre& a, const Manoeuvre& b) {
+float parecido(const Maniobra& a, const Maniobra& b) {
     float mejor = 0;
     for (bool espejo : {false, true}) {
         int ambos = 0, alguno = 0;
@@ -353,8 +348,8 @@ TEST(ContenidoNivelesDistintos, NoTwoLevelsShareTheirStartOrWhatStandsRoundTheir
     std::string err;
     ASSERT_TRUE(game.engine().loadSceneJsonNow("Escenario", nlohmann::json::parse(f), "Escenario.json", err)) << err;
     Scene& s = *game.engine().scene();
-    std::vector<Manoeuvre> m;
-    for (int n = 0; n < 36; ++n) m.push_back(manoeuvre(s, n));
+    std::vector<Maniobra> m;
+    for (int n = 0; n < 36; ++n) m.push_back(maniobra(s, n));
     float masParecidos = 0;
     for (int a = 0; a < 36; ++a)
         for (int b = a + 1; b < 36; ++b) {
@@ -366,12 +361,8 @@ TEST(ContenidoNivelesDistintos, NoTwoLevelsShareTheirStartOrWhatStandsRoundTheir
             }
             const float p = parecido(m[a], m[b]);
             masParecidos = std::max(masParecidos, p);
-            const bool conocido = std::find(kAunParecidos.begin(), kAunParecidos.end(), std::pair{a + 1, b + 1}) !=
-                                  kAunParecidos.end();
-            if (!conocido) {
-                EXPECT_LT(p, kMismoSitio) << "levels " << a + 1 << " and " << b + 1 << " stand the same things round their bay ("
+            EXPECT_LT(p, kMismoSitio) << "levels " << a + 1 << " and " << b + 1 << " stand the same things round their bay ("
                                       << p << " of the ground either takes, both take)";
-            }
         }
     std::printf("[ content ] the two most alike levels share %.2f of the ground round their bays\n", masParecidos);
 }

@@ -86,6 +86,7 @@ def garage_window():
         y = 125 - i * 36
         rows += [label(f"Titulo{field[1:]}", title, -110, y, 250, 36, size=24, color=LIGHT, align="Left"),
                  label(f"Valor{field[1:]}", "", 150, y, 120, 36, size=26, color=GOLD)]
+    figures = obj("Figuras", [layout(0, 0, 560, 560, ray=False)], rows)
     swatches = [obj(f"Color{i}", [layout(-175 + i * 50, -22, 42, 42), image(c, radius=21),
                                   button([g("_ElegirColor", i)])]) for i, c in enumerate(catalogo.COLOURS)]
     paint = obj("PanelPintura", [layout(0, -170, 520, 100, ray=False)], [
@@ -102,7 +103,7 @@ def garage_window():
         # The garage hands each entry's names to this label's translatable text.
         obj("Nombre", [layout(0, 180, 380, 50, ray=False), text("", 32, LIGHT), {"type": "TraduceTexto", "_Idioma": []}]),
         icon_button("Siguiente", "arrow_right", 235, 180, 60, 60, [g("_Siguiente")]),
-    ] + rows + [
+    ] + [figures] + [trailer_card(i, t) for i, t in enumerate(catalogo.REMOLQUES)] + [
         # The price sits on the buy button: an owned truck shows neither.
         obj("Comprar", [layout(0, -80, 320, 56), image(GOLD), button([g("_Comprar")])], [
             label("Texto", "Comprar", -60, 0, 180, 48, size=28, color=DARK),
@@ -115,6 +116,35 @@ def garage_window():
         text_button("Conducir", "Conducir", 0, -245, 260, 56, open_only("Nivel"), colour=WARN, text_colour=LIGHT,
                     size=28),
     ], shown=False)
+
+
+# A trailer's card: figures of the trailer itself, and the trucks whose hitch takes it.
+HITCHES = {catalogo.LANZA: "Lanza", catalogo.QUINTA: "Quinta rueda"}
+
+
+def trailer_card(i, t):
+    same = lambda s: (s, s, s)
+    towed_by = [c["nombre"] for c in catalogo.CAMIONES if c["enganche"] == t["enganche"]]
+    by_language = list(zip(*[wordings(n) for n in towed_by]))
+    largo = f"{t['frente'] - t['cola']:.1f} m"
+    # English writes a decimal point, the others a comma.
+    rows = [("Largo", largo.replace(".", ","), lambda s: (largo, s, s)),
+            ("Masa", f"{t['masa']} kg", same),
+            ("Ejes", str(len(t["ejes"])), None),
+            ("Enganche", HITCHES[t["enganche"]], None)]
+    out = []
+    for k, (title, value, words) in enumerate(rows):
+        y = 125 - k * 36
+        out += [label(f"Titulo{title}", title, -110, y, 250, 36, size=24, color=LIGHT, align="Left"),
+                label(f"Valor{title}", value, 110, y, 200, 36, size=24, color=GOLD,
+                      words=words(value) if words else None)]
+    towers = ", ".join(towed_by)
+    out += [label("TituloRemolca", "Lo remolca", 0, -30, 480, 34, size=22, color=LIGHT),
+            label("Remolca", towers, 0, -64, 500, 34, size=22, color=GOLD,
+                  words=tuple(", ".join(w) for w in by_language[1:])),
+            label("Nota", "Cada camión lleva el remolque que admite su enganche.", 0, -110, 500, 50, size=20,
+                  color=LIGHT)]
+    return obj(f"Ficha{i}", [layout(0, 0, 560, 560, ray=False)], out, shown=False)
 
 
 def no_coins_notice():
@@ -137,10 +167,10 @@ def garage_component():
             "_Vehiculo": [entry(t, {"_MaterialCuerpo": catalogo.PAINT, "_MaterialRin": catalogo.RIM})
                           for t in catalogo.CAMIONES],
             "GeneradoCamion": "Mundo/Plataforma",
-            "_Trailer": [entry(t, {}) for t in catalogo.REMOLQUES],
+            "_Trailer": [entry(t, {"Ficha": f"{G}/Ficha{i}"}) for i, t in enumerate(catalogo.REMOLQUES)],
             "GeneradoTrailer": "Mundo/Plataforma",
             "tNombre": f"{G}/Nombre", "tPrecio": f"{G}/Comprar/Precio",
-            **{field: f"{G}/Valor{field[1:]}" for _, field in FIGURES},
+            **{field: f"{G}/Figuras/Valor{field[1:]}" for _, field in FIGURES}, "FigurasCamion": f"{G}/Figuras",
             "Comprar": f"{G}/Comprar", "Elegir": f"{G}/Elegir", "AvisoSinDinero": NOTICE,
             "_Color": catalogo.COLOURS, "IconoPintura": ["paint", "rim"], "PanelPintura": f"{G}/PanelPintura"}
 

@@ -31,7 +31,8 @@ MARGEN = {"facil": "easy", "media": "medium", "dificil": "tight"}
 
 
 def _mmss(s):
-    return f"{int(s) // 60}:{int(s) % 60:02d}"
+    # As the stopwatch shows it: its minutes are 59 s.
+    return f"{int(s) // 59}:{int(s) % 59:02d}"
 
 
 def tabla_readme():

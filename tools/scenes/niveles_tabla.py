@@ -74,7 +74,7 @@ def bahia_abierta(p, pared):
 def entre_coches(p, pared):
     """A bay between parked cars, with a row of props closing its head; a later start faces away
     from it."""
-    zx, zz = 0, 14
+    zx, zz = 0, p.get("fondo", 14)
     hueco = p["hueco"]  # clear width between the cars on either side
     props = []
     for k in range(p["coches"]):
@@ -150,6 +150,9 @@ def carriles(p, pared):
         ruta += [(10, 0), (17, 2.5), (20, 10), "Z"]
     else:
         zona = (28, 0, 90)
+        if p.get("cierre"):
+            # The lane ends in a wall of props just past the bay.
+            props += fila(pared, 36 + ANCHO[pared] / 2, -h, 36 + ANCHO[pared] / 2, h)
         ruta += [(10, 0), "Z"]
     return {"salida": (-30, -40, 0), "zona": zona, "ancla": "centro", "props": props,
             "ruta": [("D", ruta)]}
@@ -209,7 +212,7 @@ def remolque_curvas(p, pared):
         # straight before it reaches the bay.
         props += fila(pared, -30 - h, 30 + h, 20 + h, 30 + h) + fila(pared, -30 + h, 30 - h, 20 - h, 30 - h)
         props += fila(pared, 20 + h, 30 + h, 20 + h, -24) + fila(pared, 20 - h, 30 - h, 20 - h, -24)
-        zona = (20, -11, 180)
+        zona = (20, p.get("bahia", -11), 180)
         # Out of the second turn first: the rig then lines up down the lane with the bay ahead.
         tramos = [("D", ruta + [(8, 30), (15, 30), (19.5, 26), (20.5, 18), (20, 12)]), ("D", ["Z"], 10)]
     else:
@@ -264,7 +267,8 @@ def atras_coches(p, pared):
     props at its head; later ones with cars parked across the lane too."""
     zx, zz = 0, 30
     hueco = p["hueco"]  # clear width between the cars on either side
-    props = fila(pared, -16, zz + 0.4 + ANCHO[pared] / 2, 16, zz + 0.4 + ANCHO[pared] / 2)
+    cabeza = zz + p.get("cabeza", 0.4) + ANCHO[pared] / 2  # the row closing the bays' heads
+    props = fila(pared, -16, cabeza, 16, cabeza)
     for k in range(p["coches"]):
         for s in (-1, 1):
             for fila_ in range(p.get("fondo", 1)):
@@ -456,12 +460,12 @@ def N(skill, clase, cuidado, origen=(0, 0), giro=0, espejo=False, cruce=None, at
 NIVELES = [
     # Map 0, the port: generous zones, containers; its own skills are the fenced bay behind a gate
     # and docking between the trucks at a shed.
-    N("bahia_abierta", "facil", 29.6, salida=-12, zona=(4, 10), hito=(18, 0), recta=12, atras=-6),
-    N("entre_coches", "facil", 28.0, giro=15, salida=14, hueco=6.0, coches=1, atras=19),
+    N("bahia_abierta", "facil", 23.4, salida=-18, zona=(4, 10), hito=(18, 0)),
+    N("entre_coches", "facil", 22.2, giro=15, salida=14, hueco=6.0, coches=1),
     N("slalom", "facil", 34.3, paso=17, puertas=3, hueco=7.0),
     N("muelle", "facil", 57.1, ancho=6.5, fondo=6, atras=23),
     N("paralelo", "facil", 40.0, giro=-10, hueco=23, salida=(-12, 0), atras=6),
-    N("carriles", "facil", 35.4, origen=(4, 0), ancho=10, giros=1, atras=6),
+    N("carriles", "facil", 35.4, origen=(4, 0), ancho=11, giros=1, cierre=True, atras=6),
     N("puerta", "facil", 62.7, giro=-15, puerta=8.0, gx=-6, zx=5, atras=40),
     N("entre_camiones", "facil", 59.3, espejo=True, giro=10, ancho=5.4, carril=2, atras=30),
     N("enganche", "facil", 41.7, zx=6, detras=True),
@@ -470,32 +474,32 @@ NIVELES = [
     N("remolque_muelle", "facil", 122.9, ancho=6.5, fondo=8),
     # Map 1, the logistics yard: racks, tighter bays, cars crossing; its own skills are backing into
     # a car park's bay, the roundabout and the loading bay up a ramp.
-    N("bahia_abierta", "media", 34.0, giro=90, salida=14, zona=(-6, 12), hito=(-20, -4), contra_muro=True),
+    N("bahia_abierta", "media", 31.5, giro=90, salida=4, zona=(-6, 12), hito=(-20, -4), contra_muro=True),
     N("entre_coches", "media", 31.3, giro=180, salida=-12, hueco=5.0, coches=2, de_espaldas=True),
-    N("atras_coches", "facil", 61.6, giro=-90, hueco=5.6, coches=2, atras=38),
+    N("atras_coches", "facil", 61.6, giro=-90, hueco=5.6, coches=1, cabeza=4, atras=38),
     N("rotonda", "media", 37.3, giro=90, cruce=True, isla=7, exterior=16),
     N("paralelo", "media", 56.4, espejo=True, giro=170, hueco=20, marcha_atras=True, salida=(-20, 20), atras=35),
     N("slalom", "media", 43.8, giro=90, paso=16.5, puertas=4, hueco=6.5, atras=10),
     N("carriles", "media", 41.2, giro=180, ancho=9.0, giros=2, atras=10),
     N("enganche", "media", 73.2, espejo=True, giro=-90, zx=-4, atras=10),
     N("rampa", "media", 54.9, giro=180, ancho=5.6, largo=14, alto=0.7, atras=12),
-    N("atras_coches", "media", 56.3, espejo=True, giro=-90, hueco=4.8, coches=2, fondo=2, enfrente=-5, atras=20),
+    N("atras_coches", "media", 56.3, espejo=True, giro=-90, hueco=4.8, coches=3, fondo=2, enfrente=-5, cabeza=2.5, atras=20),
     N("remolque_curvas", "media", 98.2, giro=-90, ancho=11.5, giros=2),
-    N("remolque_muelle", "media", 125.1, espejo=True, giro=180, ancho=6.0, fondo=10, atras=6),
+    N("remolque_muelle", "media", 125.1, espejo=True, giro=180, ancho=6.0, fondo=13, atras=6),
     # Map 2, the industrial estate: tight zones, narrow lanes, traffic; its own skills are the dead
     # end, the alley round a corner and the trailer threaded through gates and gaps.
-    N("entre_coches", "dificil", 27.2, giro=45, salida=16, hueco=4.6, coches=2, cruce=True, atras=14),
+    N("entre_coches", "dificil", 24.2, giro=45, salida=16, hueco=4.6, coches=2, cruce=True, atras=4),
     N("esquina_callejon", "media", 60.4, giro=90, ancho=5.8, calle=15, fondo=12, atras=40),
     N("muelle", "dificil", 68.0, giro=90, espejo=True, ancho=5.0, fondo=10, vecinos=True, atras=14),
     N("paralelo", "dificil", 56.9, giro=180, hueco=18, marcha_atras=True, salida=(-16, 10), cruce=True, atras=42),
     N("callejon", "media", 64.9, giro=90, ancho=11, brazo=13, atras=40),
-    N("enganche", "dificil", 67.4, giro=180, zx=11, angulo=-25, cruce=True),
+    N("enganche", "dificil", 67.4, giro=180, zx=11, angulo=-25),
     N("puerta_remolque", "dificil", 58.7, giro=-90, puerta=6.0, gx=-5),
     N("slalom", "dificil", 53.8, giro=180, paso=16, puertas=5, hueco=7.5, atras=27),
     N("paralelo_remolque", "dificil", 55.8, espejo=True, giro=90, hueco=44, atras=9),
-    N("callejon", "dificil", 58.0, giro=-90, espejo=True, ancho=10.5, brazo=12, atras=16),
-    N("remolque_curvas", "dificil", 100.8, giro=180, ancho=11, giros=2, atras=8),
-    N("remolque_muelle", "dificil", 131.6, giro=-90, espejo=True, ancho=5.5, fondo=12, vecinos=True, atras=26),
+    N("callejon", "dificil", 61.3, giro=-90, espejo=True, ancho=10.5, brazo=12, zona_z=-12, atras=16),
+    N("remolque_curvas", "dificil", 103.1, giro=180, ancho=11, giros=2, bahia=-20),
+    N("remolque_muelle", "dificil", 131.5, giro=-90, espejo=True, ancho=5.5, fondo=12, vecinos=True, atras=26),
 ]
 
 
@@ -570,19 +574,9 @@ def razones(i):
     return 2.15 - 0.25 * m - 0.3 * q, 1.28 - 0.06 * m - 0.08 * q
 
 
-# The stopwatch runs out at a whole minute (of 59 s); the limit must lie within these bounds of the
-# careful drive, and the third star's target within the next.
+# The limit lies within these bounds of the careful drive, the third star's target within the next.
 LIMITE = (1.3, 2.2)
 OBJETIVO = (1.0, 1.3)
-
-
-def limite_en_minutos(cuidado, razon):
-    """The whole minutes nearest `razon` times the careful drive, within the bounds."""
-    posibles = [k for k in range(1, 10) if LIMITE[0] <= 59 * k / cuidado <= LIMITE[1]]
-    if not posibles:
-        raise ValueError(f"no whole-minute limit lies within {LIMITE} of a {cuidado} s careful drive: "
-                         "lengthen or shorten the way to the zone")
-    return min(posibles, key=lambda k: abs(59 * k / cuidado - razon))
 
 
 def _hueco(n):
@@ -596,6 +590,38 @@ def _hueco(n):
     return None
 
 
+def detalle(n):
+    """What sets the level apart from the others of its skill, as the README's table says it."""
+    p, k = n["p"], n["skill"]
+    m = lambda v: f"{v:g} m"
+    partes = {
+        "bahia_abierta": lambda: ["starting nose to a wall"] if p.get("contra_muro") else [],
+        "entre_coches": lambda: [f"{m(p['hueco'])} between the cars"] + (["starting facing away"] if p.get("de_espaldas") else []),
+        "slalom": lambda: [f"{p['puertas']} gates {m(p['paso'])} apart, {m(p['hueco'])} openings"],
+        "muelle": lambda: [f"{m(p['ancho'])} wide, {m(p['fondo'])} deep"] + (["cars beside"] if p.get("vecinos") else []),
+        "paralelo": lambda: [f"{m(p['hueco'])} gap", "backing in" if p.get("marcha_atras") else "forwards"],
+        "carriles": lambda: [f"{m(p['ancho'])} lanes", "two turns" if p["giros"] == 2 else "one turn"],
+        "puerta": lambda: [f"{m(p['puerta'])} gate"],
+        "enganche": lambda: ["trailer behind"] if p.get("detras") else
+                    ["trailer beside"] + (["at an angle"] if p.get("angulo") else []),
+        "entre_camiones": lambda: [f"{m(p['ancho'])} between the trucks"],
+        "remolque_curvas": lambda: [f"{m(p['ancho'])} lanes", "two turns" if p["giros"] == 2 else "one turn"],
+        "remolque_muelle": lambda: [f"{m(p['ancho'])} wide, {m(p['fondo'])} deep"] +
+                           (["cars parked on past its sides"] if p.get("vecinos") else []),
+        "atras_coches": lambda: [f"{m(p['hueco'])} between the cars"] + (["two deep"] if p.get("fondo") else []) +
+                        (["cars across the lane"] if p.get("enfrente") is not None else []),
+        "rotonda": lambda: [f"{m(p['exterior'] - p['isla'])} ring"],
+        "rampa": lambda: [f"{m(p['ancho'])} wide, {p['alto'] / p['largo'] * 100:.0f} % slope"],
+        "esquina_callejon": lambda: [f"{m(p['ancho'])} alley off a {m(p['calle'])} street"],
+        "callejon": lambda: [f"{m(p['ancho'])} lane, {m(p['brazo'])} arm"],
+        "puerta_remolque": lambda: [f"{m(p['puerta'])} gate"],
+        "paralelo_remolque": lambda: [f"{m(p['hueco'])} gap"],
+    }[k]()
+    if n["cruce"] and k != "rotonda":
+        partes.append("a car crossing")
+    return ", ".join(partes)
+
+
 def escalera():
     """Each level's rung: margin class, gap, distance, reversing legs, careful time, limit, target."""
     from zona import HOLGURAS
@@ -604,8 +630,8 @@ def escalera():
         lay = colocar(i)
         cuidado = n["cuidado"] or CUIDADO_SIN_MEDIR
         rl, ro = razones(i)
-        minutos = limite_en_minutos(cuidado, rl)
-        limite = 59 * minutos
+        limite = round(cuidado * rl)
+        minutos = round(limite / 59, 4)  # the stopwatch's minutes are 59 s
         objetivo = min(math.ceil(cuidado * ro), math.floor(cuidado * OBJETIVO[1]))
         puntos = [lay["salida"][:2]]
         for seg in lay["ruta"]:
@@ -614,7 +640,8 @@ def escalera():
             else:
                 puntos += [lay["zona"][:2] if q == "Z" else q for q in seg[1]]
         distancia = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(puntos, puntos[1:]))
-        out.append({"nivel": i, "mapa": i // 12, "skill": n["skill"], "texto": HABILIDAD[n["skill"]],
+        out.append({"nivel": i, "mapa": i // 12, "skill": n["skill"],
+                    "texto": HABILIDAD[n["skill"]] + (": " + detalle(n) if detalle(n) else ""),
                     "clase": n["clase"], "holgura": HOLGURAS[n["clase"]], "hueco": _hueco(n),
                     "distancia": distancia, "reversas": sum(1 for s in lay["ruta"] if s[0] != "D"),
                     "cuidado": cuidado, "medido": n["cuidado"] is not None,

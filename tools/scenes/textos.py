@@ -57,6 +57,17 @@ WORDS = {
     "Suspensión": ("Suspension", "Suspensão", "Suspension"),
     "Agarre": ("Grip", "Aderência", "Adhérence"),
     "Pintura": ("Paint", "Pintura", "Peinture"),
+    # A trailer's card in the garage
+    "Largo": ("Length", "Comprimento", "Longueur"),
+    "Masa": ("Mass", "Massa", "Masse"),
+    "Ejes": ("Axles", "Eixos", "Essieux"),
+    "Enganche": ("Hitch", "Engate", "Attelage"),
+    "Lanza": ("Drawbar", "Lança", "Timon"),
+    "Quinta rueda": ("Fifth wheel", "Quinta roda", "Sellette"),
+    "Lo remolca": ("Towed by", "Rebocado por", "Tirée par"),
+    "Cada camión lleva el remolque que admite su enganche.": (
+        "Each truck tows the trailer its hitch takes.", "Cada caminhão leva o reboque que seu engate aceita.",
+        "Chaque camion tire la remorque que son attelage accepte."),
     "Conducir": ("Drive", "Dirigir", "Conduire"),
     "No tienes monedas suficientes.": ("Not enough coins.", "Moedas insuficientes.", "Pas assez de pièces."),
     "Desafío del puerto": ("Port challenge", "Desafio do porto", "Défi du port"),

@@ -39,7 +39,7 @@ web_setup() {
   [ -f "$WEB_DEPS/prefix/.sqlite" ] || web_deb_src
 }
 
-# The libraries once, then the game into build/web/.
+# The libraries once, then the game into build/web/ (or just the targets named).
 web_build() {
   web_setup
   export NODE_PATH=/usr/share/nodejs
@@ -49,7 +49,9 @@ web_build() {
     emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRIGPARK_WEB_OUT="$PWD/$WEB_OUT" \
       "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
   fi
-  cmake --build "$dir" -j "$(jobs)" "$@"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$dir" -j "$(jobs)" "${targets[@]}"
 }
 
 web_serve() {

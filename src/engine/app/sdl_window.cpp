@@ -36,7 +36,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& c, std::string& e
     // Without a runtime folder no Wayland compositor can be reached, and asking for one only prints
     // libwayland's complaint about it ahead of our own message.
     const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
-    if (!driverChosen && !(runtime && *runtime)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // (A browser has its one driver and no such folder.)
+    const bool linux = std::strcmp(SDL_GetPlatform(), "Linux") == 0;
+    if (linux && !driverChosen && !(runtime && *runtime)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     // An off-screen game draws where nobody sees it and runs until killed: a player is pointed at a
     // display instead.
     const char* noDisplay = "no display to show the game on (nothing answers at DISPLAY or WAYLAND_DISPLAY); "

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "common/json_depth.h"
@@ -17,9 +16,11 @@ bool readTextFile(const std::string& path, std::string& text, std::string& error
         error = path + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = std::move(ss).str();
+    // In large blocks: a stream-to-stream copy goes a character at a time, which the browser build
+    // pays for dearly (a scene file is megabytes).
+    text.clear();
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, std::size_t(in.gcount()));
     return true;
 }
 
