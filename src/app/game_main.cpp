@@ -28,16 +28,35 @@
 
 namespace {
 
+bool onDesktop() {
+    std::string p = SDL_GetPlatform();
+    return p != "Android" && p != "iOS" && p != "Emscripten";
+}
+
 AudioFactory audioBackend(const std::string& assetsDir) {
 #ifdef RIGPARK_HAVE_OPENAL
-    return [assetsDir](Log& log, Registry& registry) -> std::unique_ptr<Audio> {
+    return [assetsDir](Log& log, Registry& registry, const AfterFirstFrame& later) -> std::unique_ptr<Audio> {
         // An installed game carries its sounds with its data; a build finds them where it made them.
         std::error_code ec;
         std::string sounds = assetsDir + "/sounds";
-        if (!std::filesystem::is_directory(sounds, ec)) sounds = OpenAlAudio::builtSoundsDir();
+        const bool built = !std::filesystem::is_directory(sounds, ec);
+        if (built) sounds = OpenAlAudio::builtSoundsDir();
         auto audio = std::make_unique<OpenAlAudio>(sounds, log);
         std::string error, clips = assetsDir + "/audio/clips.json";
-        if (std::filesystem::exists(clips, ec) && !audio->loadClipTable(clips, error)) log.write(error);
+        const bool haveTable = std::filesystem::exists(clips, ec);
+        if (haveTable && onDesktop()) {
+            if (!audio->loadClipTable(clips, error)) log.write(error);
+        } else if (haveTable) {
+            // A phone or a browser shows the first frame before making or reading the samples (a
+            // first visit in a browser synthesises them: seconds); until then the clips play silent.
+            if (audio->registerClipTable(clips, error))
+                later([a = audio.get(), &log, built] {
+                    std::string why;
+                    if ((built && !OpenAlAudio::makeBuiltSounds(why)) || !a->loadPendingSamples(why)) log.write(why);
+                });
+            else
+                log.write(error);
+        }
         OpenAlAudio::registerComponents(registry);
         return audio;
     };
@@ -50,11 +69,6 @@ AudioFactory audioBackend(const std::string& assetsDir) {
 bool sceneExists(const std::string& assets, const std::string& name) {
     std::error_code ec;
     return std::filesystem::exists(assets + "/scenes/" + name + ".json", ec);
-}
-
-bool onDesktop() {
-    std::string p = SDL_GetPlatform();
-    return p != "Android" && p != "iOS" && p != "Emscripten";
 }
 
 int playScript(WindowPlatform& platform, const LaunchOptions& launch) {

@@ -69,6 +69,29 @@ TEST_P(OpenAlClips, BadTablesAndFilesAreRefusedNamingTheFile) {
     }
 }
 
+// Registered by length, a clip is there at once; its samples come when asked for, and a bad file
+// then silences that clip alone, named in the error.
+TEST_P(OpenAlClips, ClipsRegisteredByLengthTakeTheirSamplesLater) {
+    std::string err;
+    ASSERT_TRUE(audio->registerClipTable(writeTable("later.json", R"({"motor": 2.0, "fantasma": 1.0, "reversa": 3.5})"), err))
+        << err;
+    ASSERT_NE(audio->clip("fantasma"), nullptr) << "no file is read before the samples are asked for";
+    EXPECT_FLOAT_EQ(audio->clip("motor")->length, 2.0f);
+    EXPECT_FALSE(audio->loadPendingSamples(err));
+    EXPECT_NE(err.find("fantasma.wav"), std::string::npos) << "the first bad file is named: " << err;
+    EXPECT_NE(audio->clip("reversa"), nullptr) << "a clip whose file failed stays, silent";
+    err.clear();
+    EXPECT_TRUE(audio->loadPendingSamples(err)) << "each file is read once: " << err;
+
+    // The table itself is checked as strictly as when the samples come with it.
+    for (const char* text : {R"({"motor": 2.0,)", R"(["motor"])", R"({"llave": -2})", R"({"motor": 1})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(audio->registerClipTable(writeTable("bad.json", text), err));
+        EXPECT_NE(err.find("bad.json"), std::string::npos) << err;
+    }
+    EXPECT_EQ(audio->clip("llave"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(SilentAndNullOutput, OpenAlClips,
                          ::testing::Values(OpenAlAudio::Device::System, OpenAlAudio::Device::AcceptNullOutput),
                          [](const auto& param) {

@@ -20,11 +20,13 @@
 inline void useNullSoundDriver() { setenv("ALSOFT_DRIVERS", "null", 1); }
 
 struct OpenAlGame {
-    explicit OpenAlGame(OpenAlAudio::Device device = OpenAlAudio::Device::System) {
+    // `samplesLater`: the clips are registered by length only, as a browser starts.
+    explicit OpenAlGame(OpenAlAudio::Device device = OpenAlAudio::Device::System, bool samplesLater = false) {
         useNullSoundDriver();
         audio = std::make_unique<OpenAlAudio>(RIGPARK_SOUNDS_DIR, audioLog, device);
         std::string err;
-        EXPECT_TRUE(audio->loadClipTable(std::string(RIGPARK_ASSETS) + "/audio/clips.json", err)) << err;
+        const std::string table = std::string(RIGPARK_ASSETS) + "/audio/clips.json";
+        EXPECT_TRUE(samplesLater ? audio->registerClipTable(table, err) : audio->loadClipTable(table, err)) << err;
         registerPlatformComponents(registry);
         OpenAlAudio::registerComponents(registry);
         physics.registerComponents(registry);

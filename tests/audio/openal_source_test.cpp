@@ -187,4 +187,41 @@ TEST(OpenAlDevice, FieldsAndCallsReachTheOpenAlSource) {
     EXPECT_FALSE(s.isPlaying());
 }
 
+// A browser starts with the clips known only by length: a source playing one meanwhile takes its
+// samples once they are read, where its clock is, and one not playing takes them when it plays.
+TEST(OpenAlDevice, SourcesPickUpSamplesThatArriveLater) {
+    OpenAlGame g(OpenAlAudio::Device::AcceptNullOutput, true);
+    if (g.audio->silent()) GTEST_SKIP() << "this OpenAL has no null output to drive: " << g.audioLog.lines()[0];
+    g.load(kTwoSources);
+    auto& motor = static_cast<OpenAlAudioSource&>(g.source("Motor"));
+    auto& llave = static_cast<OpenAlAudioSource&>(g.source("Llave"));
+    auto alInt = [](const OpenAlAudioSource& s, ALenum p) {
+        ALint v = -1;
+        alGetSourcei(s.alSource(), p, &v);
+        return v;
+    };
+    motor.play();
+    g.frames(30);
+    EXPECT_TRUE(motor.isPlaying()) << "the game's clock runs without samples";
+    EXPECT_NEAR(motor.time(), 0.5f, 1e-3f);
+    EXPECT_EQ(alInt(motor, AL_BUFFER), 0);
+
+    std::string err;
+    ASSERT_TRUE(g.audio->loadPendingSamples(err)) << err;
+    EXPECT_NE(alInt(motor, AL_BUFFER), 0);
+    EXPECT_EQ(alInt(motor, AL_SOURCE_STATE), AL_PLAYING) << "no frame needed: it plays as soon as they are in";
+    ALfloat at = -1;
+    alGetSourcef(motor.alSource(), AL_SEC_OFFSET, &at);
+    EXPECT_NEAR(at, 0.5f, 0.05f) << "picked up where the clock is, not from the start";
+    g.frames(1);
+    EXPECT_EQ(alInt(motor, AL_SOURCE_STATE), AL_PLAYING);
+
+    EXPECT_NE(alInt(llave, AL_SOURCE_STATE), AL_PLAYING) << "a source that was not playing stays quiet";
+    llave.play();
+    g.frames(1);
+    EXPECT_NE(alInt(llave, AL_BUFFER), 0);
+    EXPECT_EQ(alInt(llave, AL_SOURCE_STATE), AL_PLAYING);
+    alGetError();
+}
+
 }  // namespace

@@ -50,6 +50,25 @@ TEST_F(AppTest, QuitEndsTheRun) {
     EXPECT_LT(engine().time().frameCount(), 1000);
 }
 
+// Work the back ends keep off the first frame waits until one is on screen, then runs once,
+// before the next frame.
+TEST(AfterFirstFrameTest, WaitsForOneFrameOnScreenThenRunsOnce) {
+    std::vector<long> ranAfterFrames;
+    std::unique_ptr<WindowPlatform> p;
+    std::string error;
+    p = WindowPlatform::create(offscreenTestWindow(), nullptr, nullptr, error,
+                               [&](Log&, Registry&, const AfterFirstFrame& later) -> std::unique_ptr<Audio> {
+                                   later([&] { ranAfterFrames.push_back(long(p->engine().time().frameCount())); });
+                                   return nullptr;  // the recording back end
+                               });
+    if (!p) GTEST_SKIP() << "no OpenGL context could be created: " << error;
+    ASSERT_TRUE(p->engine().loadSceneJsonNow("Prueba", nlohmann::json::parse(R"({"objects":[]})"), "test", error)) << error;
+    p->frame(1.0f / 60);
+    EXPECT_TRUE(ranAfterFrames.empty()) << "the first frame is not held up";
+    for (int i = 0; i < 3; ++i) p->frame(1.0f / 60);
+    EXPECT_EQ(ranAfterFrames, (std::vector<long>{1}));
+}
+
 struct ArgsCase {
     const char* what;
     std::vector<std::string> args;

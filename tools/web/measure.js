@@ -1,6 +1,6 @@
 // Figures of the browser build: the simulator under Node against the native one on the same
 // script, download size (gzip -9, as a static host would serve it), time to the first frame (first
-// visit, which synthesises the sounds, and later ones), and frames per second in headless Chromium
+// visit, whose sounds are synthesised just after it, and later ones), and frames per second in headless Chromium
 // at 640x360 by quality level.
 //   node measure.js WEB_DIR WEB_SIM_JS NATIVE_SIM
 const fs = require('fs');

@@ -40,7 +40,8 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const WindowOptions& o,
     p->physics_ = physics ? std::move(physics) : std::make_unique<FakePhysics>();
 
     registerPlatformComponents(p->registry_);
-    if (audio) p->audio_ = audio(p->log_, p->registry_);
+    WindowPlatform* self = p.get();
+    if (audio) p->audio_ = audio(p->log_, p->registry_, [self](std::function<void()> task) { self->afterFirstFrame(std::move(task)); });
     if (!p->audio_) {
         auto recording = std::make_unique<RecordingAudio>();
         std::string clips = o.assetsDir + "/audio/clips.json", clipError;
@@ -54,7 +55,6 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const WindowOptions& o,
     p->engine_ = std::make_unique<Engine>(
         p->registry_, o.assetsDir,
         Backends{*p->prefs_, p->log_, p->random_, *p->app_, *p->audio_, p->renderer_, p->screen_, *p->physics_});
-    WindowPlatform* self = p.get();
     p->engine_->gatherInput = [self] {
         self->screen_.size = {float(self->window_->drawableWidth()), float(self->window_->drawableHeight())};
         self->window_->pumpEvents(*self->engine_);
@@ -92,8 +92,15 @@ void WindowPlatform::draw(float alpha) {
 }
 
 void WindowPlatform::frame(float realDelta) {
+    if (frameShown_ && !afterFirstFrame_.empty()) {
+        // A task may hand over more; those wait for the next frame.
+        std::vector<std::function<void()>> tasks;
+        tasks.swap(afterFirstFrame_);
+        for (auto& task : tasks) task();
+    }
     engine_->frame(realDelta);
     window_->swap();
+    frameShown_ = true;
 }
 
 namespace {

@@ -27,9 +27,12 @@ struct WindowOptions {
     bool echoLog = true;
 };
 
+// Hands over work that waits until a frame is on screen; it then runs in one go before the next.
+using AfterFirstFrame = std::function<void(std::function<void()> task)>;
 // Builds the audio back end with the platform's log and registers its components; null selects
-// the recording back end (no sound device).
-using AudioFactory = std::function<std::unique_ptr<Audio>(Log& log, Registry& registry)>;
+// the recording back end (no sound device). What it defers (making or reading samples) goes to
+// `later`.
+using AudioFactory = std::function<std::unique_ptr<Audio>(Log& log, Registry& registry, const AfterFirstFrame& later)>;
 
 class WindowPlatform {
 public:
@@ -43,7 +46,10 @@ public:
     WindowPlatform& operator=(const WindowPlatform&) = delete;
 
     // One frame of `realDelta` seconds: input, the engine's frame with drawing, then the swap.
+    // From the second frame on, work handed to afterFirstFrame() runs first.
     void frame(float realDelta);
+    // Work kept off the first frame, so the player sees the game sooner.
+    void afterFirstFrame(std::function<void()> task) { afterFirstFrame_.push_back(std::move(task)); }
     // Runs with real frame times until the game quits, the window closes, or `maxFrames` (when >= 0).
     void run(long maxFrames = -1);
 
@@ -92,6 +98,8 @@ private:
     std::unique_ptr<PhysicsBackend> physics_;
     Registry registry_;
     std::unique_ptr<Engine> engine_;
+    std::vector<std::function<void()>> afterFirstFrame_;
+    bool frameShown_ = false;
     bool captureWanted_ = false;
     float lastAlpha_ = 0;
     std::vector<std::uint8_t> capture_;

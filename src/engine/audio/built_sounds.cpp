@@ -2,3 +2,5 @@
 #include "engine/audio/openal_audio.h"
 
 std::string OpenAlAudio::builtSoundsDir() { return RIGPARK_SOUNDS_DIR; }
+
+bool OpenAlAudio::makeBuiltSounds(std::string&) { return true; }

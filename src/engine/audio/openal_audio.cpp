@@ -13,6 +13,11 @@
 #include "engine/scene/scene_files.h"
 #include "platform/log.h"
 
+struct OpenAlAudio::ClipEntry {
+    std::string name;
+    float length = 0;
+};
+
 struct OpenAlAudio::Output {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
@@ -33,11 +38,6 @@ const char* deviceName(ALCdevice* d) {
                               : alcGetString(d, ALC_DEVICE_SPECIFIER);
     return name ? name : "an unnamed device";
 }
-
-struct ClipEntry {
-    std::string name;
-    float length = 0;
-};
 
 // Closes a libsndfile handle on every path out.
 struct SoundFile {
@@ -101,14 +101,13 @@ const AudioClip* OpenAlAudio::clip(std::string_view name) const {
 
 void OpenAlAudio::registerComponents(Registry& r) { r.addAs<AudioSource, OpenAlAudioSource>(); }
 
-bool OpenAlAudio::loadClipTable(const std::string& path, std::string& error) {
+bool OpenAlAudio::readClipTable(const std::string& path, std::vector<ClipEntry>& entries, std::string& error) const {
     auto j = readJsonFile(path, error);
     if (!j) return false;
     if (!j->is_object()) {
         error = path + ": expected {\"clip name\": seconds}";
         return false;
     }
-    std::vector<ClipEntry> entries;
     for (auto it = j->begin(); it != j->end(); ++it) {
         if (!it->is_number() || it->get<double>() <= 0) {
             error = path + ": " + it.key() + ": expected a length in seconds above 0";
@@ -120,42 +119,59 @@ bool OpenAlAudio::loadClipTable(const std::string& path, std::string& error) {
         }
         entries.push_back({it.key(), it->get<float>()});
     }
+    return true;
+}
 
+bool OpenAlAudio::readClipSamples(const std::string& table, const std::string& name, float length, unsigned& buffer,
+                                  std::string& error) {
+    buffer = 0;
+    const std::string wav = soundsDir_ + "/" + name + ".wav";
+    SoundFile f(wav);
+    if (!f.file) {
+        error = wav + ": cannot read clip \"" + name + "\" of " + table + " (" + sf_strerror(nullptr) + ")";
+        return false;
+    }
+    if (f.info.channels < 1 || f.info.channels > 2 || f.info.samplerate <= 0) {
+        error = wav + ": expected mono or stereo samples";
+        return false;
+    }
+    const double lasts = double(f.info.frames) / f.info.samplerate;
+    // A stale or hand-made file would make the clock and the sound disagree.
+    if (std::fabs(lasts - length) > 0.005) {
+        error = wav + ": lasts " + seconds(lasts) + " but " + table + " gives " + seconds(length) + " for \"" + name +
+                "\"";
+        return false;
+    }
+    if (!output_) return true;
+    std::vector<short> samples(std::size_t(f.info.frames) * std::size_t(f.info.channels));
+    if (sf_readf_short(f.file, samples.data(), f.info.frames) != f.info.frames) {
+        error = wav + ": could not read all samples";
+        return false;
+    }
+    alGetError();
+    ALuint b = 0;
+    alGenBuffers(1, &b);
+    alBufferData(b, f.info.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
+                 ALsizei(samples.size() * sizeof(short)), f.info.samplerate);
+    if (alGetError() != AL_NO_ERROR) {
+        if (b) alDeleteBuffers(1, &b);
+        error = wav + ": OpenAL refused the samples";
+        return false;
+    }
+    buffer = b;
+    return true;
+}
+
+bool OpenAlAudio::loadClipTable(const std::string& path, std::string& error) {
+    std::vector<ClipEntry> entries;
+    if (!readClipTable(path, entries, error)) return false;
     // Every file is checked before any clip is added, so a bad table changes nothing.
     std::vector<unsigned> buffers;
-    auto fail = [&](std::string message) {
-        if (output_ && !buffers.empty()) alDeleteBuffers(ALsizei(buffers.size()), buffers.data());
-        error = std::move(message);
-        return false;
-    };
-    std::vector<short> samples;
     for (const ClipEntry& e : entries) {
-        const std::string wav = soundsDir_ + "/" + e.name + ".wav";
-        SoundFile f(wav);
-        if (!f.file)
-            return fail(wav + ": cannot read clip \"" + e.name + "\" of " + path + " (" + sf_strerror(nullptr) + ")");
-        if (f.info.channels < 1 || f.info.channels > 2 || f.info.samplerate <= 0)
-            return fail(wav + ": expected mono or stereo samples");
-        const double lasts = double(f.info.frames) / f.info.samplerate;
-        // A stale or hand-made file would make the clock and the sound disagree.
-        if (std::fabs(lasts - e.length) > 0.005)
-            return fail(wav + ": lasts " + seconds(lasts) + " but " + path + " gives " + seconds(e.length) +
-                        " for \"" + e.name + "\"");
-        if (!output_) {
-            buffers.push_back(0);
-            continue;
-        }
-        samples.resize(std::size_t(f.info.frames) * std::size_t(f.info.channels));
-        if (sf_readf_short(f.file, samples.data(), f.info.frames) != f.info.frames)
-            return fail(wav + ": could not read all samples");
-        alGetError();
-        ALuint b = 0;
-        alGenBuffers(1, &b);
-        alBufferData(b, f.info.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
-                     ALsizei(samples.size() * sizeof(short)), f.info.samplerate);
-        if (alGetError() != AL_NO_ERROR) {
-            if (b) alDeleteBuffers(1, &b);
-            return fail(wav + ": OpenAL refused the samples");
+        unsigned b = 0;
+        if (!readClipSamples(path, e.name, e.length, b, error)) {
+            if (output_ && !buffers.empty()) alDeleteBuffers(ALsizei(buffers.size()), buffers.data());
+            return false;
         }
         buffers.push_back(b);
     }
@@ -166,6 +182,37 @@ bool OpenAlAudio::loadClipTable(const std::string& path, std::string& error) {
         c.buffer = buffers[i];
     }
     return true;
+}
+
+bool OpenAlAudio::registerClipTable(const std::string& path, std::string& error) {
+    std::vector<ClipEntry> entries;
+    if (!readClipTable(path, entries, error)) return false;
+    for (const ClipEntry& e : entries) {
+        Clip& c = clips_[e.name];
+        c.name = e.name;
+        c.length = e.length;
+        c.pending = true;
+    }
+    pendingTable_ = path;
+    return true;
+}
+
+bool OpenAlAudio::loadPendingSamples(std::string& error) {
+    bool ok = true;
+    for (auto& [name, c] : clips_) {
+        if (!c.pending) continue;
+        c.pending = false;
+        std::string why;
+        if (!readClipSamples(pendingTable_, name, c.length, c.buffer, why)) {
+            if (ok) error = std::move(why);
+            ok = false;
+            continue;
+        }
+        if (!c.buffer) continue;
+        for (OpenAlAudioSource* s : sources_)
+            if (s->bound_ == &c) s->samplesArrived();
+    }
+    return ok;
 }
 
 unsigned OpenAlAudio::bufferOf(const AudioClip* c) const {

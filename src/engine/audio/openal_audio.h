@@ -38,9 +38,19 @@ public:
     // lengths come from the table; a WAV must last as long as its entry says. On failure nothing
     // is added and `error` names the file at fault.
     bool loadClipTable(const std::string& path, std::string& error);
+    // The table's clips by name and length only, so scenes can load and play them at once; their
+    // samples come later from loadPendingSamples(). Refuses what loadClipTable refuses in the table.
+    bool registerClipTable(const std::string& path, std::string& error);
+    // Reads the WAVs of the clips registered without samples. Sources already playing one pick
+    // its samples up where their clock is. A bad file leaves its clip silent and is named in
+    // `error` (the first one); the others still load.
+    bool loadPendingSamples(std::string& error);
     static void registerComponents(Registry& r);
     // Where the build writes the synthesised clips.
     static std::string builtSoundsDir();
+    // Makes them there when they are missing or stale (the browser's build ships none); where
+    // the build made them, nothing to do.
+    static bool makeBuiltSounds(std::string& error);
 
     bool silent() const { return output_ == nullptr; }
     const std::string& soundsDir() const { return soundsDir_; }
@@ -50,7 +60,13 @@ private:
     struct Output;
     struct Clip : AudioClip {
         unsigned buffer = 0;  // OpenAL buffer, 0 when silent
+        bool pending = false;  // registered by length; samples not read yet
     };
+    struct ClipEntry;
+    bool readClipTable(const std::string& path, std::vector<ClipEntry>& entries, std::string& error) const;
+    // Checks one WAV against its table entry and, with an output, makes its buffer (0 when silent).
+    bool readClipSamples(const std::string& table, const std::string& name, float length, unsigned& buffer,
+                         std::string& error);
 
     unsigned bufferOf(const AudioClip* c) const;
     void attach(OpenAlAudioSource* s) { sources_.push_back(s); }
@@ -62,6 +78,7 @@ private:
     std::unique_ptr<Output> output_;
     std::map<std::string, Clip, std::less<>> clips_;  // map: clip addresses stay put
     std::vector<OpenAlAudioSource*> sources_;
+    std::string pendingTable_;  // the table of the clips still waiting for samples
     bool toldOutOfSources_ = false;
 };
 
@@ -92,6 +109,7 @@ private:
     void release();
     void orphan();  // the back end is going: no clip, no OpenAL
     void bindClip();
+    void samplesArrived();  // the bound clip's buffer exists now
     void applyFields();
     void syncPlayback();
     float wrappedPosition() const;

@@ -135,6 +135,15 @@ void OpenAlAudioSource::bindClip() {
     bound_ = clip;
 }
 
+void OpenAlAudioSource::samplesArrived() {
+    if (!al_) return;
+    // A source told to play an empty buffer has stopped by itself; it starts again where its clock is.
+    alSourceStop(al_);
+    told_ = Told::Stopped;
+    alSourcei(al_, AL_BUFFER, ALint(audio_->bufferOf(bound_)));
+    syncPlayback();
+}
+
 void OpenAlAudioSource::applyFields() {
     const float g = mute ? 0.0f : (volume > 0 ? volume : 0.0f);
     if (g != gain_) alSourcef(al_, AL_GAIN, gain_ = g);
