@@ -10,11 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/camino.h"
 #include "e2e/sim_process.h"
-
-struct Punto2 {
-    double x = 0, z = 0;
-};
 
 struct TramoRuta {
     char modo = 'D';  // 'D' forward, 'R' reverse, 'A' back onto the trailer until it couples

@@ -1,12 +1,17 @@
 #pragma once
 // A closed-loop driver for end-to-end runs: reads the truck's and the zone's poses through the
-// simulator and holds throttle, brake and steering to bring the truck to rest in the zone. The
-// controls it holds are named by role, so the same driver plays with the cockpit or the keyboard.
+// simulator and holds throttle, brake and steering to bring the truck to rest in the zone, along the
+// level's own authored route (tests/data/autopiloto.json), so it keeps reaching the bay when a
+// layout changes. The controls it holds are named by role, so the same driver plays with the
+// cockpit or the keyboard.
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "e2e/autopiloto.h"
+#include "e2e/camino.h"
 #include "e2e/sim_process.h"
 
 struct PoseE2E {
@@ -53,9 +58,70 @@ public:
         pulsar_(sim_, m, down);
     }
 
-    // Drives along the zone's axis into its centre and stops there; false if it takes too long.
+    // Follows the level's forward route to the start of the zone's axis, then drives down the axis
+    // into the zone's centre and stops there; false if it takes too long.
     bool park(double limitSeconds) {
-        for (double t = 0; t < limitSeconds; t += 0.1) {
+        double t = 0;
+        return followRoute(limitSeconds, t) && approach(limitSeconds, t);
+    }
+
+private:
+    // Metres of straight axis before the zone's centre the route hands over at.
+    static constexpr double kEntry = 20;
+
+    // The points of the level's leading forward legs, for the level the save names.
+    std::vector<Punto2> route() {
+        static const DatosAutopiloto datos =
+            DatosAutopiloto::cargar(std::string(RIGPARK_TEST_DATA) + "/autopiloto.json");
+        const int level = sim_.ask({{"prefs", {"nivelActual"}}})["nivelActual"];
+        std::vector<Punto2> points;
+        for (const TramoRuta& leg : datos.niveles.at(std::size_t(level)).ruta) {
+            if (leg.modo != 'D') break;
+            points.insert(points.end(), leg.puntos.begin(), leg.puntos.end());
+        }
+        return points;
+    }
+
+    void steerTowards(const PoseE2E& truck, double x, double z) {
+        double want = std::atan2(x - truck.x, z - truck.z) * 180 / M_PI;
+        double err = std::remainder(want - truck.heading, 360.0);
+        hold(Mando::Izquierda, err < -2);
+        hold(Mando::Derecha, err > 2);
+    }
+    // Returns the speed it read.
+    double speedTowards(double target) {
+        double v = kmh();
+        hold(Mando::Acelerador, v < target - 1);
+        hold(Mando::Freno, v > target + 1 || target == 0);
+        return v;
+    }
+
+    // Pursues a point some metres on along the route until the truck reaches the axis's start.
+    bool followRoute(double limitSeconds, double& t) {
+        PoseE2E truck = pose("#Player"), zone = pose("#ZonaParqueo");
+        double zh = zone.heading * M_PI / 180;
+        Punto2 entry{zone.x - std::sin(zh) * kEntry, zone.z - std::cos(zh) * kEntry};
+        std::vector<Punto2> points{{truck.x, truck.z}};
+        for (const Punto2& p : route())
+            if (std::hypot(p.x - zone.x, p.z - zone.z) > kEntry + 2) points.push_back(p);
+        points.push_back(entry);
+        Camino way(points);
+        for (; t < limitSeconds; t += 0.1) {
+            truck = pose("#Player");
+            const Punto2 here{truck.x, truck.z};
+            way.avanzar(here);
+            if (way.restante(here) < 1) return true;
+            const Punto2 aim = way.objetivo(here, 8);
+            steerTowards(truck, aim.x, aim.z);
+            speedTowards(10);
+            sim_.send({{"seconds", 0.1}});
+        }
+        return false;
+    }
+
+    // Along the zone's axis into its centre, to rest there.
+    bool approach(double limitSeconds, double& t) {
+        for (; t < limitSeconds; t += 0.1) {
             PoseE2E truck = pose("#Player"), zone = pose("#ZonaParqueo");
             double zh = zone.heading * M_PI / 180;
             double ax_ = std::sin(zh), az_ = std::cos(zh);
@@ -63,24 +129,18 @@ public:
             double s = dx * ax_ + dz * az_;  // negative: still before the centre
             double lateral = dx * az_ - dz * ax_;
             double remaining = -s;
-            // Aim at a point on the axis a few metres ahead, so the truck lines up before it arrives.
-            double aheadS = std::min(0.0, s + 9.0);
-            double ax = zone.x + ax_ * aheadS, az = zone.z + az_ * aheadS;
-            double want = std::atan2(ax - truck.x, az - truck.z) * 180 / M_PI;
-            double err = std::remainder(want - truck.heading, 360.0);
-            hold(Mando::Izquierda, err < -2);
-            hold(Mando::Derecha, err > 2);
-            double v = kmh();
-            double target = remaining < 0.25 ? 0 : std::min(14.0, 3.6 * std::sqrt(2 * 0.6 * remaining) + 1.5);
-            hold(Mando::Acelerador, v < target - 1);
-            hold(Mando::Freno, v > target + 1 || target == 0);
+            // Aim at a point on the axis a few metres ahead, past the centre at the end, so the truck
+            // lines up with the axis and stays square to it as it stops.
+            double aheadS = s + 9.0;
+            steerTowards(truck, zone.x + ax_ * aheadS, zone.z + az_ * aheadS);
+            double target = remaining < 0.25 ? 0 : std::min(9.0, 3.6 * std::sqrt(2 * 0.6 * remaining) + 1.5);
+            double v = speedTowards(target);
             if (target == 0 && v < 0.3 && std::abs(lateral) < 0.5) return true;
             sim_.send({{"seconds", 0.1}});
         }
         return false;
     }
 
-private:
     SimProcess& sim_;
     Pulsar pulsar_;
     std::map<Mando, bool> held_;

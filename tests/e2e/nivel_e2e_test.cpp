@@ -142,14 +142,21 @@ TEST(NivelE2E, TimeLimitZeroFailsAfterTheEngineStart) {
 }
 
 // A limit that is a fraction of a minute ends the level at that fraction of the stopwatch's
-// 59-second minutes, with the clock fully red there.
+// 59-second minutes, with the clock fully red there; the limit given to the level's own data is the
+// one the stopwatch keeps.
 TEST(NivelE2E, AFractionalLimitEndsTheLevelAtItsSecondsWithTheClockRed) {
     SimProcess sim({"--memory-prefs"});
     sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 1}, {"nivelDisponible", 36}}}});
     sim.send({{"scene", "Escenario"}});
-    sim.send({{"seconds", 1.2}});
+    sim.send({{"frames", 2}});
+    // Before the level comes up in the loading, when its data hands its limit on.
+    ASSERT_FALSE(active(sim, "Niveles/Contenido/N1"));
     const double limite = 1.5;
-    sim.send({{"set", "Escenario"}, {"component", "ControlParqueo"}, {"field", "tiempoLimite"}, {"value", limite}});
+    sim.send({{"set", "Niveles/Contenido/N1"}, {"component", "DatosNivel"}, {"field", "tiempoLimite"}, {"value", limite}});
+    sim.send({{"seconds", 1.2}});
+    ASSERT_DOUBLE_EQ(sim.ask({{"get", "Escenario"}, {"component", "ControlParqueo"}, {"field", "tiempoLimite"}}),
+                     limite)
+        << sim.errors();
     sim.send({{"press", kMando + "Encendido"}});
     sim.send({{"release", kMando + "Encendido"}});
     sim.send({{"seconds", 4.0}});  // the stopwatch starts as the engine start completes

@@ -3,6 +3,7 @@
 # emscripten, once, into build/web-deps/prefix. Each library leaves a stamp; a stamped one is kept.
 # Usage: tools/web/deps.sh BUILD_DIR
 set -euo pipefail
+mkdir -p "$1"
 root=$(cd "$1" && pwd)
 src=$root/src
 prefix=$root/prefix
