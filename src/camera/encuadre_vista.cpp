@@ -19,7 +19,11 @@ void EncuadreVista::describe(TypeBuilder<EncuadreVista>& t) {
         .field<&EncuadreVista::colocada>("colocada")
         .field<&EncuadreVista::AreaLibre>("AreaLibre")
         .field<&EncuadreVista::areaLibre>("areaLibre")
-        .field<&EncuadreVista::rumbo>("rumbo");
+        .field<&EncuadreVista::rumbo>("rumbo")
+        .field<&EncuadreVista::inclinacionLejos>("inclinacionLejos")
+        .field<&EncuadreVista::distanciaCerca>("distanciaCerca")
+        .field<&EncuadreVista::distanciaLejos>("distanciaLejos")
+        .field<&EncuadreVista::pendiente>("pendiente");
 }
 
 EncuadreVista::Encuadre EncuadreVista::encuadrar(const std::vector<Vec3>& puntos, Vec3 direccion, float campoVertical,
@@ -27,7 +31,7 @@ EncuadreVista::Encuadre EncuadreVista::encuadrar(const std::vector<Vec3>& puntos
     Vec3 plano{direccion.x, 0, direccion.z};
     const float largo = plano.length();
     plano = largo > 1e-4f ? plano * (1 / largo) : Vec3{0, 0, 1};
-    const float th = std::clamp(inclinacion, 5.0f, 89.0f) * std::numbers::pi_v<float> / 180;
+    const float th = std::clamp(pendiente > 0 ? pendiente : inclinacion, 5.0f, 89.0f) * std::numbers::pi_v<float> / 180;
     const Quat rot = lookRotation(plano * std::cos(th) + Vec3{0, -std::sin(th), 0});
     if (puntos.empty()) return {{}, rot};
     const Quat inv = inverse(rot);
@@ -103,6 +107,11 @@ void EncuadreVista::fixedUpdate() {
     if (Vec3{rumbo.x, 0, rumbo.z}.length() < 1e-3f) {
         rumbo = zona->position() - camion->position();
         if (Vec3{rumbo.x, 0, rumbo.z}.length() < 1) rumbo = camion->forward();
+        // A far bay seen at the low slant is a thin sliver, and the props beside it hide its
+        // paint: the farther the start, the steeper the look, kept for the whole drive.
+        const float d = Vec3{rumbo.x, 0, rumbo.z}.length();
+        const float t = std::clamp((d - distanciaCerca) / std::max(distanciaLejos - distanciaCerca, 1.0f), 0.0f, 1.0f);
+        pendiente = inclinacion + (std::max(inclinacionLejos, inclinacion) - inclinacion) * t;
     }
     puntosAEncuadrar(puntos_);
     // The level's trailer appears during the start-up, under the loading window: the view lands on

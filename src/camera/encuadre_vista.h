@@ -1,8 +1,8 @@
 #pragma once
 // The overview camera: keeps the whole rig (the truck's and the trailer's bodies, their length and
 // height) and the whole parking zone inside the part of the screen the HUD leaves free, looking down
-// at a fixed slant. Its compass direction is chosen once per drive, from the truck's start towards
-// the zone, so the view never swings round as the truck crosses the zone; it then only moves in and
+// at a slant. Its compass direction and slant are chosen once per drive, from the truck's start
+// towards the zone, so the view never swings round as the truck crosses the zone; it then only moves in and
 // out and along as the rig drives, following smoothly. Until truck and zone exist it stays put.
 #include <vector>
 
@@ -14,6 +14,11 @@ public:
     static void describe(TypeBuilder<EncuadreVista>& t);
 
     float inclinacion = 52;   // degrees below the horizon: low enough to show the place around
+    // Starts farther from the bay than `distanciaCerca` metres look down more steeply, up to
+    // `inclinacionLejos` from `distanciaLejos` on.
+    float inclinacionLejos = 72;
+    float distanciaCerca = 35, distanciaLejos = 60;
+    float pendiente = 0;      // the slant chosen for this drive with `rumbo` (0: `inclinacion`)
     float margen = 1.5f;      // metres of ground kept in view around the zone
     float seguimiento = 3;    // fraction of the way per second
     // The free area is kept to with this much to spare (fraction of the screen), so the camera's
