@@ -212,7 +212,10 @@ TEST(OpenAlDevice, SourcesPickUpSamplesThatArriveLater) {
     EXPECT_EQ(alInt(motor, AL_SOURCE_STATE), AL_PLAYING) << "no frame needed: it plays as soon as they are in";
     ALfloat at = -1;
     alGetSourcef(motor.alSource(), AL_SEC_OFFSET, &at);
-    EXPECT_NEAR(at, 0.5f, 0.05f) << "picked up where the clock is, not from the start";
+    // OpenAL's output runs on the wall clock, so the offset read back may be a little later (a slow
+    // sanitizer build takes tens of milliseconds here); from the start it would be near 0.
+    EXPECT_GE(at, 0.45f) << "picked up where the clock is, not from the start";
+    EXPECT_LT(at, 0.9f);
     g.frames(1);
     EXPECT_EQ(alInt(motor, AL_SOURCE_STATE), AL_PLAYING);
 

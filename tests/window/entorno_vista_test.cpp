@@ -26,7 +26,7 @@ protected:
         sim.send({{"seconds", 2.5}});
     }
     Png shot(const std::string& name) {
-        const std::string path = kShots + "/" + name + ".png";
+        const std::string path = kShots + "/" + prefijo + name + ".png";  // per process: they run side by side
         std::error_code ec;
         std::filesystem::remove(path, ec);
         sim.send({{"screenshot", path}});
@@ -82,15 +82,20 @@ protected:
                    {{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}, {"SDL_AUDIODRIVER", "dummy"},
                     {"LP_NUM_THREADS", "2"}}};
     std::string ajustes;
+    std::string prefijo;
 };
 
 // Every level's opening view, one pair of pictures each: with the bay's paint and without it. The
 // arrow is dark on the light marker and the lines are light paint, so a pixel the paint darkens is
 // the arrow's and one it brightens is a line's.
-TEST_F(EntornoVista, GroundReadsAtEachMapsStartAndThePaintedBayAndArrowShowAtEveryLevelsStart) {
+// One game process per map, so the three run side by side.
+class EntornoVistaMapa : public EntornoVista, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EntornoVistaMapa, GroundReadsAtTheMapsStartAndThePaintedBayAndArrowShowAtEveryLevelsStart) {
     constexpr int kW = 1280, kH = 720;
+    prefijo = std::string(kMapas[GetParam()]) + "-";
     sim.send({{"size", {kW, kH}}});
-    for (int n = 0; n < 36; ++n) {
+    for (int n = 12 * GetParam(); n < 12 * GetParam() + 12; ++n) {
         SCOPED_TRACE("level " + std::to_string(n + 1));
         nivel(n);
         const std::string corner = sim.ask({{"find", "PuntoParqueo"}});
@@ -130,5 +135,8 @@ TEST_F(EntornoVista, GroundReadsAtEachMapsStartAndThePaintedBayAndArrowShowAtEve
         EXPECT_GT(lineas, n == 31 ? 25 : 50) << "the bay's painted lines are not in view";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Mapas, EntornoVistaMapa, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kMapas[i.param]); });
 
 }  // namespace
