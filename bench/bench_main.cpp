@@ -127,11 +127,11 @@ double significant(double v) {
 
 // Whether this run's --benchmark_filter selects a benchmark of that name, as the library decides it.
 bool selected(const std::string& filter, const std::string& name) {
-    std::string spec = filter.empty() || filter == "all" ? "." : filter;
-    const bool negative = spec[0] == '-';
-    if (negative) spec.erase(0, 1);
+    std::string pattern = filter.empty() || filter == "all" ? "." : filter;
+    const bool negative = pattern[0] == '-';
+    if (negative) pattern.erase(0, 1);
     try {
-        return std::regex_search(name, std::regex(spec, std::regex::extended)) != negative;
+        return std::regex_search(name, std::regex(pattern, std::regex::extended)) != negative;
     } catch (const std::regex_error&) {
         return false;
     }
