@@ -427,6 +427,42 @@ TEST_F(RenderTest, PatternedSurfacesKeepTheirPatternBesidePlainOnes) {
     }
 }
 
+// A paved yard far larger than the sun's shadow map, seen from above with a pillar in its middle:
+// the yard is drawn in tiles, and neither the pillar's shadow nor the ground between tiles may go
+// missing (a crack would let the blue sky through).
+const char* kYard = R"({"objects":[
+  {"name":"Camara","position":[0,60,0],"rotation":[90,0,0],"components":[{"type":"Camera","fieldOfView":70}]},
+  {"name":"Patio","components":[{"type":"MeshRenderer","shape":"Box","size":[250,0.02,250],
+    "color":"#a0a0a0","castShadows":false,"pattern":"Asphalt"}]},
+  {"name":"Pilar","position":[0,4,0],"components":[{"type":"MeshRenderer","shape":"Box","size":[1.5,8,1.5],
+    "color":"#808080"}]}
+]})";
+
+TEST_F(RenderTest, ALargePatternedYardKeepsItsShadowsAndHasNoCracks) {
+    loadJson(kYard);
+    Vec3 sun = SceneRenderer::toSun();
+    float reach = 4.0f / sun.y;
+    Vec3 shade{-sun.x * reach, 0, -sun.z * reach}, sunny{sun.x * reach, 0, sun.z * reach};
+    for (int level = 0; level < platform().app().qualityLevelCount(); ++level) {
+        SCOPED_TRACE(level);
+        platform().app().setQualityLevel(level, false);
+        render(1);
+        int bluish = 0;
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x) {
+                Pixel p = pixel(x, y);
+                bluish += p.b - p.r > 0.1f;
+            }
+        EXPECT_EQ(bluish, 0) << "sky showing through the yard";
+        // The grain varies brightness by a few per cent; the shadow takes far more.
+        float inShade = brightness(pixel(project(at("Camara"), shade, width(), height())));
+        float inSun = brightness(pixel(project(at("Camara"), sunny, width(), height())));
+        if (kQualityLevels[level].shadowMapSize > 0) {
+            EXPECT_LT(inShade, inSun * 0.8f);
+        }
+    }
+}
+
 TEST_F(RenderTest, QualityLevelsFollowTheTable) {
     SceneRenderer& r = platform().renderer();
     for (int level = 0; level < kQualityLevelCount; ++level) {

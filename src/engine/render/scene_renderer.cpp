@@ -5,11 +5,18 @@
 
 #include "engine/render/gl_texture.h"
 #include "engine/render/shaders.h"
+#include "engine/render/surface_texture.h"
 
 namespace {
 
 constexpr float kShadowRadius = 32;  // metres of ground around the focus that get shadows
 constexpr float kShadowDepth = 200;
+// Patterned ground is drawn in tiles of about this many metres: only the tiles that reach into the
+// sun's map pay for its lookups, and tiles out of view are culled. Neighbours overlap a little so
+// no crack opens between them.
+constexpr float kGroundTile = 16;
+constexpr int kMaxTilesPerSide = 32;
+constexpr float kTileOverlap = 1.002f;
 
 Color lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -42,6 +49,7 @@ SceneRenderer::~SceneRenderer() {
     if (meshVbo_) glDeleteBuffers(1, &meshVbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (surfaceTex_) glDeleteTextures(1, &surfaceTex_);
 }
 
 // Low in the west, a little behind a view along +z: a truck seen from its chase camera shows a lit
@@ -64,15 +72,27 @@ Color SceneRenderer::horizonColor(Color c) { return lerp(c, Color{1, 1, 1, 1}, 0
 bool SceneRenderer::init(std::string& error) {
     // A software rasteriser runs both sides of a branch for every pixel, so work a range cannot
     // need is left out of its program rather than skipped at run time.
-    const char* modes[2][2] = {{"#define SHADOWS 0\n#define PATTERNS 0\n", "#define SHADOWS 0\n#define PATTERNS 1\n"},
-                               {"#define SHADOWS 1\n#define PATTERNS 0\n", "#define SHADOWS 1\n#define PATTERNS 1\n"}};
-    for (std::size_t sh = 0; sh < 2; ++sh)
+    const char* shadows[3] = {"#define SHADOWS 0\n#define SOFT_SHADOWS 0\n", "#define SHADOWS 1\n#define SOFT_SHADOWS 0\n",
+                              "#define SHADOWS 1\n#define SOFT_SHADOWS 1\n"};
+    const char* patterns[2] = {"#define PATTERNS 0\n", "#define PATTERNS 1\n"};
+    for (std::size_t sh = 0; sh < 3; ++sh)
         for (std::size_t pa = 0; pa < 2; ++pa) {
             GlProgram& m = meshPrograms_[sh][pa];
-            if (!m.build("mesh", kMeshVertexShader, kMeshFragmentShader, error, modes[sh][pa])) return false;
+            const std::string defines = std::string(shadows[sh]) + patterns[pa];
+            if (!m.build("mesh", kMeshVertexShader, kMeshFragmentShader, error, defines.c_str())) return false;
             m.use();
             glUniform1i(m.uniform("uShadowMap"), 0);
+            glUniform1i(m.uniform("uSurface"), 1);
+            glUniform1f(m.uniform("uSurfaceScale"), 1.0f / kSurfaceTileMetres);
         }
+    {
+        const std::vector<std::uint8_t> texels = buildSurfaceTexture();
+        surfaceTex_ = newTexture2D(GL_RGBA8, kSurfaceTextureSize, kSurfaceTextureSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                                   texels.data(), GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     if (!shadowProgram_.build("shadow", kShadowVertexShader, kShadowFragmentShader, error)) return false;
     if (!skyProgram_.build("sky", kSkyVertexShader, kSkyFragmentShader, error)) return false;
 
@@ -242,7 +262,25 @@ void SceneRenderer::addInstance(const MeshRenderer& r, const WorldPose& pose) {
     // A layer outside 0..31 matches no camera's mask.
     unsigned bit = r.layer >= 0 && r.layer < 32 ? 1u << r.layer : 0u;
     float emission = r.emission < 0 ? 0 : r.emission > 1 ? 1 : r.emission;
-    addItem(shape, b, pose, r.size, r.offset, c, 1, bit, float(static_cast<int>(r.pattern)), emission);
+    const float pattern = float(static_cast<int>(r.pattern));
+    int nx = 1, nz = 1;
+    // Slabs only: a box or plane cut into tiles is the same surface; other shapes are not.
+    if (r.pattern != SurfacePattern::None && (r.shape == MeshShape::Box || r.shape == MeshShape::Plane)) {
+        const Vec3 d = scaleEach(pose.scale, r.size);
+        nx = std::clamp(int(std::ceil(std::fabs(d.x) / kGroundTile)), 1, kMaxTilesPerSide);
+        nz = std::clamp(int(std::ceil(std::fabs(d.z) / kGroundTile)), 1, kMaxTilesPerSide);
+    }
+    if (nx * nz == 1) {
+        addItem(shape, b, pose, r.size, r.offset, c, 1, bit, pattern, emission);
+        return;
+    }
+    const Vec3 tile{r.size.x / float(nx) * kTileOverlap, r.size.y, r.size.z / float(nz) * kTileOverlap};
+    for (int ix = 0; ix < nx; ++ix)
+        for (int iz = 0; iz < nz; ++iz) {
+            const Vec3 at{r.size.x * ((float(ix) + 0.5f) / float(nx) - 0.5f), 0,
+                          r.size.z * ((float(iz) + 0.5f) / float(nz) - 0.5f)};
+            addItem(shape, b, pose, tile, r.offset + at, c, 1, bit, pattern, emission);
+        }
 }
 
 void SceneRenderer::addItem(int slot, Bucket bucket, const WorldPose& pose, Vec3 size, Vec3 offset, Color c, float fog,
@@ -350,16 +388,27 @@ void SceneRenderer::cullInto(const Mat4& viewProj, unsigned layerMask, bool cast
     const float reach = shadowSize_ ? 4.0f * kShadowRadius / float(shadowSize_) : 0.0f;
     for (int s = 0; s < kShapeSlots; ++s)
         for (int b = 0; b < kBucketCount; ++b) {
-            Range& r = out[std::size_t(s)][std::size_t(b)];
-            r = {int(upload_.size()), 0};
+            auto& ranges = out[std::size_t(s)][std::size_t(b)];
+            ranges = {};
             if (castersOnly && b != kShadowCasting) continue;
-            for (const Item& it : buckets_[std::size_t(s)][std::size_t(b)])
+            const std::vector<Item>& items = buckets_[std::size_t(s)][std::size_t(b)];
+            need_.resize(items.size());
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const Item& it = items[i];
+                int n = -1;
                 if ((it.layerBit & layerMask) && f.touches(it.centre, it.radius)) {
-                    upload_.push_back(it.instance);
-                    ++r.count;
-                    r.patterned |= it.instance.normal[7] > 0.5f;  // as the shader tells a pattern
-                    r.shadowed |= shadowed && sun.touches(it.centre, it.radius + reach);
+                    n = it.instance.normal[7] > 0.5f ? kPatterned : kPlain;  // as the shader tells a pattern
+                    if (shadowed && sun.touches(it.centre, it.radius + reach)) n |= kShadowed;
                 }
+                need_[i] = static_cast<signed char>(n);
+            }
+            for (int n = 0; n < kNeedCount; ++n) {
+                Range& r = ranges[std::size_t(n)];
+                r.first = int(upload_.size());
+                for (std::size_t i = 0; i < items.size(); ++i)
+                    if (need_[i] == n) upload_.push_back(items[i].instance);
+                r.count = int(upload_.size()) - r.first;
+            }
         }
 }
 
@@ -417,7 +466,8 @@ void SceneRenderer::renderShadows(const ViewRanges& view) {
     glPolygonOffset(1.5f, 3.0f);
     shadowProgram_.use();
     glUniformMatrix4fv(shadowProgram_.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
-    for (int s = 0; s < kShapeSlots; ++s) drawRange(view[std::size_t(s)][kShadowCasting], s, true);
+    for (int s = 0; s < kShapeSlots; ++s)
+        for (const Range& r : view[std::size_t(s)][kShadowCasting]) drawRange(r, s, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
 }
@@ -465,15 +515,18 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
     // Our meshes wind clockwise as seen: the world is left-handed. A mirror's flip turns that round.
     glFrontFace(cam.mirrored ? GL_CCW : GL_CW);
     meshProgramsReady_ = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, surfaceTex_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     for (int s = 0; s < kShapeSlots; ++s)
-        for (Bucket b : {kShadowCasting, kNoShadow}) {
-            const Range& r = view[std::size_t(s)][b];
-            if (r.count == 0) continue;
-            meshProgramFor(r, item).use();
-            drawRange(r, s, false);
-        }
+        for (Bucket b : {kShadowCasting, kNoShadow})
+            for (int n = 0; n < kNeedCount; ++n) {
+                const Range& r = view[std::size_t(s)][b][std::size_t(n)];
+                if (r.count == 0) continue;
+                meshProgramFor(n, item).use();
+                drawRange(r, s, false);
+            }
 
     if (sky) {
         // Last, so the depth test skips every pixel the scene already covers.
@@ -497,27 +550,31 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
     }
 
     bool anyTransparent = false;
-    for (int s = 0; s < kShapeSlots; ++s) anyTransparent |= view[std::size_t(s)][kTransparent].count > 0;
+    for (int s = 0; s < kShapeSlots; ++s)
+        for (const Range& r : view[std::size_t(s)][kTransparent]) anyTransparent |= r.count > 0;
     if (anyTransparent) {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        for (int s = 0; s < kShapeSlots; ++s) {
-            const Range& r = view[std::size_t(s)][kTransparent];
-            if (r.count == 0) continue;
-            meshProgramFor(r, item).use();
-            drawRange(r, s, false);
-        }
+        for (int s = 0; s < kShapeSlots; ++s)
+            for (int n = 0; n < kNeedCount; ++n) {
+                const Range& r = view[std::size_t(s)][kTransparent][std::size_t(n)];
+                if (r.count == 0) continue;
+                meshProgramFor(n, item).use();
+                drawRange(r, s, false);
+            }
         glDisable(GL_BLEND);
     }
     glDepthMask(GL_TRUE);
 }
 
-const GlProgram& SceneRenderer::meshProgramFor(const Range& r, const CameraItem& item) {
+const GlProgram& SceneRenderer::meshProgramFor(int need, const CameraItem& item) {
     const Camera& cam = *item.camera;
     // A map seen from above gains little from shadows; the lookups are a software rasteriser's
     // dearest work.
-    const std::size_t sh = shadowsThisFrame_ && !cam.orthographic && r.shadowed ? 1 : 0, pa = r.patterned ? 1 : 0;
+    const bool soft = kQualityLevels[quality_].softShadows;
+    const std::size_t sh = shadowsThisFrame_ && !cam.orthographic && (need & kShadowed) ? (soft ? 2 : 1) : 0,
+                      pa = (need & kPatterned) ? 1 : 0;
     const GlProgram& mesh = meshPrograms_[sh][pa];
     const unsigned bit = 1u << (sh * 2 + pa);
     if (meshProgramsReady_ & bit) return mesh;
@@ -534,8 +591,7 @@ const GlProgram& SceneRenderer::meshProgramFor(const Range& r, const CameraItem&
     // Fog belongs to the view across the land, not to a map seen from above.
     const float fog = std::max(cam.fogDensity, 0.0f);
     glUniform1f(mesh.uniform("uFogDensity2"), cam.orthographic ? 0.0f : fog * fog);
-    // Two filtered lookups soften shadow edges where the quality allows it.
-    glUniform1f(mesh.uniform("uShadowSoft"), kQualityLevels[quality_].softShadows && shadowSize_ ? 1.0f / float(shadowSize_) : 0.0f);
+    glUniform1f(mesh.uniform("uShadowTexel"), shadowSize_ ? 1.0f / float(shadowSize_) : 0.0f);
     glUniform1f(mesh.uniform("uNormalOffset"), shadowSize_ ? 3.0f * kShadowRadius / float(shadowSize_) : 0.0f);
     return mesh;
 }

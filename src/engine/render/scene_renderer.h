@@ -100,16 +100,18 @@ private:
     };
     struct Range {
         int first = 0, count = 0;
-        // Whether any of its items can fall in the sun's shadow map, or carries a surface pattern:
-        // a range with neither is drawn by a program without that work.
-        bool shadowed = false, patterned = false;
     };
+    // A view's items of one shape and bucket fall in four ranges by what their pixels need: a
+    // lookup in the sun's shadow map (the item reaches into it), and the surface texture (it carries
+    // a pattern). Each range is drawn by a program without the work it does not need: a software
+    // rasteriser runs every line of a shader for every pixel.
+    enum Need { kPlain = 0, kPatterned = 1, kShadowed = 2, kNeedCount = 4 };
     // What one view (the sun's shadow pass, or a camera) draws: a range of the frame's instance
     // buffer per shape and bucket, of the items inside its frustum.
     // The primitives, then the renderer's own cloud puff.
     static constexpr int kShapeSlots = kMeshShapeCount + 1;
     static constexpr int kCloudSlot = kMeshShapeCount;
-    using ViewRanges = std::array<std::array<Range, kBucketCount>, kShapeSlots>;
+    using ViewRanges = std::array<std::array<std::array<Range, kNeedCount>, kBucketCount>, kShapeSlots>;
 
     void walk(GameObject& o, const WorldPose& parentNow, const RigidMotion& parentMotion, float alpha);
     void addInstance(const MeshRenderer& r, const WorldPose& pose);
@@ -124,8 +126,8 @@ private:
     void upload();
     void renderShadows(const ViewRanges& view);
     void renderCamera(const CameraItem& c, const ViewRanges& view);
-    // The mesh program for a range of a camera's view, its uniforms set for that camera.
-    const GlProgram& meshProgramFor(const Range& r, const CameraItem& c);
+    // The mesh program for a range of a camera's view (its `Need`), its uniforms set for that camera.
+    const GlProgram& meshProgramFor(int need, const CameraItem& c);
     void drawRange(const Range& r, int shape, bool shadowPass);
     // `windowSized`: the views are as large as the window, so without multisampling they need no target.
     static GLenum windowColorFormat();
@@ -133,9 +135,10 @@ private:
     void releaseTargets();
     void releaseShadowMap();
 
-    // The lit mesh program, by shadows (without, with) and surface patterns (without, with);
+    // The lit mesh program, by shadows (without, one lookup, two for softer edges) and surface
+    // patterns (without, with);
     // the bits of `meshProgramsReady_` say which have this camera's uniforms.
-    std::array<std::array<GlProgram, 2>, 2> meshPrograms_;
+    std::array<std::array<GlProgram, 2>, 3> meshPrograms_;
     unsigned meshProgramsReady_ = 0;
     GlProgram shadowProgram_, skyProgram_;
     GLuint vao_ = 0, skyVao_ = 0, meshVbo_ = 0;
@@ -150,6 +153,7 @@ private:
     int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
     bool targetUnavailable_ = false;  // the device refused an off-screen target once
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint surfaceTex_ = 0;  // asphalt, concrete and water, tiling
     int shadowSize_ = 0;
     Mat4 lightViewProj_;
     bool shadowsThisFrame_ = false;
@@ -163,6 +167,7 @@ private:
     std::array<std::array<std::vector<Item>, kBucketCount>, kShapeSlots> buckets_;
     std::vector<ViewRanges> views_;  // [0] the shadow pass, then the cameras in drawing order
     std::vector<Instance> upload_;
+    std::vector<signed char> need_;  // per item of a bucket while culling: its `Need`, or -1 outside
     std::vector<CameraItem> cameras_;
     PoseSmoother smoother_;
     RenderStats stats_;

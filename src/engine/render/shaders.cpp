@@ -23,7 +23,8 @@ flat out vec3 vAmbientLit;
 flat out vec3 vSunLit;
 flat out float vAlpha;
 flat out float vFog;
-flat out float vPattern;
+// Which channel of the surface texture the face takes (alpha: a plain 1).
+flat out vec4 vSurface;
 out vec3 vWorld;
 #if SHADOWS
 out vec4 vLight;
@@ -38,7 +39,7 @@ void main() {
     vSunLit = iColor.rgb * uSunColor * max(dot(n, uToSun), 0.0) * (1.0 - emission);
     vAlpha = iColor.a;
     vFog = iNormal0.w;
-    vPattern = iNormal1.w;
+    vSurface = step(abs(vec4(iNormal1.w) - vec4(1.0, 2.0, 3.0, 0.0)), vec4(0.5));
     vWorld = world;
 #if SHADOWS
     // Pushing the lookup point along the normal keeps lit faces free of shadow acne.
@@ -53,12 +54,12 @@ flat in vec3 vAmbientLit;
 flat in vec3 vSunLit;
 flat in float vAlpha;
 flat in float vFog;
-flat in float vPattern;
+flat in vec4 vSurface;
 in vec3 vWorld;
 #if SHADOWS
 in vec4 vLight;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowSoft;  // one shadow texel, or 0 for a single lookup
+uniform float uShadowTexel;
 #endif
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
@@ -76,75 +77,23 @@ float sunShadow() {
     // Each filtered comparison blends the four nearest texels' results; two of them on a
     // diagonal, most of a texel apart, widen the edge to about three texels for one extra lookup
     // (the lookups are a software rasteriser's dearest work).
-    float lit;
-    if (uShadowSoft > 0.0) {
-        vec3 d = vec3(uShadowSoft * 0.75, -uShadowSoft * 0.35, 0.0);
-        lit = 0.5 * (texture(uShadowMap, s + d) + texture(uShadowMap, s - d));
-    } else {
-        lit = texture(uShadowMap, s);
-    }
+    // Chosen when the program is built: a software rasteriser would run both sides of a branch.
+#if SOFT_SHADOWS
+    vec3 d = vec3(uShadowTexel * 0.75, -uShadowTexel * 0.35, 0.0);
+    float lit = 0.5 * (texture(uShadowMap, s + d) + texture(uShadowMap, s - d));
+#else
+    float lit = texture(uShadowMap, s);
+#endif
     // Fade out towards the rim of the shadowed area instead of ending on a line.
     return mix(lit, 1.0, smoothstep(0.85, 1.0, edge));
 }
 #endif
 
-// A few multiplies, no sine: a software rasteriser evaluates this for every ground pixel.
-float hash(vec2 p) {
-    vec3 q = fract(vec3(p.xyx) * 0.1031);
-    q += dot(q, q.yzx + 33.33);
-    return fract((q.x + q.y) * q.z);
-}
-
-float valueNoise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + 1.0), f.x), f.y);
-}
-
-// Marks laid on any paved surface, each cheap: oil stains dropped where trucks stand, tyre tracks
-// worn along the lanes, repair patches with a dark seam. Cells of a few metres each pick one from
-// their hash, so nothing repeats within view.
-float wearMarks(vec2 p) {
-    vec2 cell = floor(p / 7.0);
-    float h = hash(cell + 17.0);
-    vec2 f = fract(p / 7.0);
-    float m = 1.0;
-    if (h < 0.22) {  // an oil stain: a soft dark blot
-        vec2 c = vec2(0.3, 0.3) + 0.4 * vec2(hash(cell + 3.1), hash(cell + 5.7));
-        float d = length((f - c) * vec2(7.0, 5.0));
-        m = 1.0 - 0.28 * (1.0 - smoothstep(0.35, 1.1, d));
-    } else if (h < 0.3) {  // a repair patch of its own size, lighter or darker than its surround, seamed
-        vec2 a = abs(f - 0.5) * vec2(1.0, 0.6 + 0.8 * hash(cell + 4.2));
-        float r = 0.18 + 0.2 * hash(cell + 7.7), e = max(a.x, a.y);
-        float inside = step(e, r);
-        float seam = step(abs(e - r), 0.01);
-        m = mix(1.0, 0.9 + 0.14 * hash(cell + 9.3), inside) * (1.0 - 0.16 * seam);
-    }
-    // Tyre tracks: pairs of worn bands along z, 1.9 m apart, fading in and out along their run.
-    float lane = fract(p.x / 13.0) * 13.0;
-    float track = step(abs(lane - 5.6), 0.28) + step(abs(lane - 7.5), 0.28);
-    return m * (1.0 - 0.1 * track * valueNoise(vec2(floor(p.x / 13.0), p.y * 0.08)));
-}
-
-// Brightness of a patterned surface at a world point: grain, wear and joints, all tiling.
-float surface(float kind, vec2 p) {
-    if (kind < 1.5) {  // asphalt: coarse grain over broad worn patches, then the marks
-        float grain = hash(floor(p * 6.0));
-        float wear = valueNoise(p * 0.3);
-        return (0.8 + 0.15 * grain + 0.16 * wear) * wearMarks(p);
-    }
-    if (kind < 2.5) {  // concrete: 5 m slabs with dark joints, slab-to-slab shading, grain, marks
-        vec2 slab = floor(p / 5.0);
-        vec2 f = abs(fract(p / 5.0) - 0.5);
-        float joint = step(0.488, max(f.x, f.y));
-        float shade = 0.9 + 0.1 * hash(slab) + 0.06 * hash(floor(p * 6.0));
-        return shade * (1.0 - 0.3 * joint) * wearMarks(p);
-    }
-    // water: long soft swells and a finer chop
-    float swell = sin(p.x * 0.35 + p.y * 0.12) * 0.5 + 0.5;
-    float chop = valueNoise(p * vec2(0.6, 1.4));
-    return 0.86 + 0.12 * swell + 0.1 * chop;
-}
+#if PATTERNS
+// Asphalt, concrete and water in one tiling texture (see surface_texture.h): stored halved.
+uniform sampler2D uSurface;
+uniform float uSurfaceScale;  // 1 / the tile's size in metres
+#endif
 
 void main() {
     vec3 lit = vAmbientLit;
@@ -155,7 +104,7 @@ void main() {
     lit += vSunLit;
 #endif
 #if PATTERNS
-    if (vPattern > 0.5) lit *= surface(vPattern, vWorld.xz);
+    lit *= 2.0 * dot(texture(uSurface, vWorld.xz * uSurfaceScale), vSurface);
 #endif
     // Fog grows with the square of the distance; x / (1 + x) is a cheap stand-in for 1 - exp(-x).
     vec3 v = vWorld - uCameraPos;
