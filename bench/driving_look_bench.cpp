@@ -58,6 +58,18 @@ Game& game() {
     return g;
 }
 
+// Plays `script` after setting the window to w x h, and waits a few frames for the size to take
+// (a level's start may apply the stored window settings); an empty answer when all went well.
+std::string playAtSize(Game& g, int w, int h, const std::string& script) {
+    const std::string size = "{\"size\":[" + std::to_string(w) + "," + std::to_string(h) + "]}\n{\"frames\":2}\n";
+    if (g.play(size + script) != 0) return "the level's script failed";
+    for (int i = 0; i < 10 && g.platform->window().drawableWidth() != w; ++i)
+        if (g.play(size) != 0) return "the window refused the size asked for";
+    const int got = g.platform->window().drawableWidth();
+    if (got != w) return "the window stayed " + std::to_string(got) + " pixels wide, not " + std::to_string(w);
+    return {};
+}
+
 // Each map's level with the most renderers drawn in its opening view, found once.
 int busiestLevel(int map) {
     static std::array<int, 3> found{-1, -1, -1};
@@ -87,12 +99,12 @@ void BM_DrivingView(benchmark::State& state) {
     const bool hd = state.range(3) != 0;
     const int level = busiestLevel(map);
     const int width = hd ? 1920 : 1280, quality = hd ? 1 : 2;
-    std::string script = std::string("{\"size\":[") + (hd ? "1920,1080" : "1280,720") + "]}\n" + levelScript(level);
+    std::string script = levelScript(level);
     if (!dressed)
         script += "{\"call\":\"Ajustes\",\"component\":\"Ajustes\",\"op\":\"_Desactivar\",\"args\":[\"Niveles/Contenido/N" +
                   std::to_string(level) + "/Entorno\"]}\n";
-    if (g.play(script + (chase ? kToChase : "")) != 0 || g.platform->window().drawableWidth() != width) {
-        state.SkipWithError("the level did not load at its size");
+    if (const std::string e = playAtSize(g, width, hd ? 1080 : 720, script + (chase ? kToChase : "")); !e.empty()) {
+        state.SkipWithError(e.c_str());
         return;
     }
     constexpr int kBlock = 60;
@@ -137,9 +149,8 @@ void BM_CabMirrors(benchmark::State& state) {
     const bool hd = state.range(1) != 0;
     const int w = hd ? 1920 : 1280, h = hd ? 1080 : 720, quality = hd ? 1 : 2;
     const int level = busiestLevel(map);
-    const std::string size = "{\"size\":[" + std::to_string(w) + "," + std::to_string(h) + "]}\n{\"frames\":2}\n";
-    if (g.play(size + levelScript(level, kCabina)) != 0 || g.platform->window().drawableWidth() != w) {
-        state.SkipWithError("the level did not load at the size asked for");
+    if (const std::string e = playAtSize(g, w, h, levelScript(level, kCabina)); !e.empty()) {
+        state.SkipWithError(e.c_str());
         return;
     }
     const std::string espejos = "{\"set\":\"#CamaraCabina\",\"component\":\"VistaCabina\",\"field\":\"espejosVivos\",\"value\":";
