@@ -110,6 +110,28 @@ void Camara::buscarObstaculos() {
     if (distanciaImpacto > 199) distanciaImpacto = 0;
 }
 
+float Camara::retrocesoParaCamion() const {
+    if (!_Camara) return 0;
+    const PiezasRig rig = PiezasRig::de(scene());
+    if (!rig.camion) return 0;
+    std::vector<Vec3> esquinas;
+    esquinas.reserve(16);
+    rig.esquinas(esquinas);
+    // A tenth of the picture's half height and width kept free round the truck.
+    const float alto = 0.9f * std::tan(_Camara->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180);
+    const float ancho = alto * (_Camara->aspect > 0 ? _Camara->aspect : 1);
+    const Vec3 arriba = RotacionCamara * Vec3::up(), derecha = RotacionCamara * Vec3::right();
+    // Backing off along the line of sight leaves a corner's up and right offsets as they are and
+    // adds to its depth, so each corner asks for depth >= offset / tangent.
+    float atras = 0;
+    for (std::size_t i = 0; i < 8 && i < esquinas.size(); ++i) {
+        const Vec3 r = esquinas[i] - PosicionCamara;
+        const float hondo = dot(r, MiraA);
+        atras = std::max({atras, std::fabs(dot(r, arriba)) / alto - hondo, std::fabs(dot(r, derecha)) / ancho - hondo});
+    }
+    return std::min(atras, kRetrocesoMaximo);
+}
+
 void Camara::colocar(float paso) {
     Monto.z = limitar(Monto.z, montoMinimo, montoMaximo);
     Monto.y = limitar(Monto.y, 5, 80);
@@ -120,6 +142,9 @@ void Camara::colocar(float paso) {
     MiraA = RotacionCamara * Vec3::forward();
     const Vec3 t = puntoMira();
     PosicionCamara = t - MiraA * (Monto.z * 0.1f);
+    // Swung round over the back end the camera would hang above the truck with its cab under the
+    // picture's bottom edge: it backs off along its line of sight until the truck fits the picture.
+    if (reversa > 0) PosicionCamara -= MiraA * (reversa * retrocesoParaCamion());
     PosicionCamaraSinOclusion = t - MiraA * distanciaImpacto;
     const float cerca = _Camara ? _Camara->nearClip : 0;
     // Right up against an obstacle the near plane would cut into it; back off one more near plane.

@@ -54,4 +54,8 @@ public:
     void seguirReversa(float paso);
     // The look-at point: the pivot plus the world-space offset, moved over the back end by the swing.
     Vec3 puntoMira() const;
+    // How far the swung camera must back off from its placement for the truck's body to fit its
+    // picture, in metres (at most kRetrocesoMaximo).
+    float retrocesoParaCamion() const;
+    static constexpr float kRetrocesoMaximo = 30;
 };

@@ -219,6 +219,48 @@ TEST_P(Vistas, TheZoneIsInViewWhileTheRouteReversesIntoIt) {
     }
 }
 
+// Swung round in R the chase camera looks over the rig's back end; the truck itself, cab and all,
+// stays inside its picture (the swing once put the camera over the cab, cut off at the bottom edge).
+TEST_P(Vistas, TheChaseViewKeepsTheWholeTruckInItsPictureWhileReversing) {
+    if (!muestraSanitizador(GetParam())) GTEST_SKIP() << "driven in the plain stage";
+    const NivelAutopiloto& n = datos().niveles.at(std::size_t(GetParam()));
+    if (!reviertesAlaZona(n)) GTEST_SKIP() << "the route drives into its zone forward";
+    const int t = camionPara(n);
+    const CamionAutopiloto& c = datos().camiones.at(std::size_t(t));
+    OpcionesAutopiloto o;
+    o.camara = 1;
+    o.cadaSegundos = 1;
+    int muestras = 0, cortado = 0;
+    double peor = 0, enReversaDesde = -1;
+    o.observador = [&](SimProcess& sim, double tiempo) {
+        if (!sim.ask({{"get", "Escenario"}, {"component", "Entrada"}, {"field", "reversa"}}).get<bool>()) {
+            enReversaDesde = -1;
+            return;
+        }
+        if (enReversaDesde < 0) enReversaDesde = tiempo;
+        if (tiempo - enReversaDesde < 1.49) return;  // the swing and the camera's easing settled
+        Vista v = vista(sim, "#MainCamera");
+        std::vector<V3> puntos;
+        caja(puntos, pose(sim, "#Player"), {0, 2.075, (c.frente + c.cola) / 2}, {1.25, 2.075, (c.frente - c.cola) / 2});
+        ++muestras;
+        double salida = 0;
+        for (const V3& w : puntos) {
+            const auto s = v.enPantalla(w);
+            salida = std::max({salida, -s[0], s[0] - 1, -s[1], s[1] - 1, v.delante ? 0.0 : 1.0});
+        }
+        peor = std::max(peor, salida);
+        if (salida > 0.004) {
+            ++cortado;
+            ADD_FAILURE() << "level " << n.nivel << " at " << tiempo << " s: the truck runs " << salida
+                          << " of the screen out of the chase view";
+        }
+    };
+    const ResultadoAutopiloto r = conducirNivel(n, t, c, o);
+    std::printf("[ reversing ] level %2d chase %3d samples, truck cut in %d, worst %.3f\n", n.nivel, muestras, cortado, peor);
+    EXPECT_TRUE(r.aparcado) << r.motivo;
+    EXPECT_GT(muestras, 0) << "the route never reversed long enough";
+}
+
 INSTANTIATE_TEST_SUITE_P(Niveles, Vistas, ::testing::Range(0, 36),
                          [](const auto& caso) { return "N" + std::to_string(caso.param); });
 
