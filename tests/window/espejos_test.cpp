@@ -89,4 +89,41 @@ TEST(Espejos, TheMirrorsShowTheTrailerSwingingOut) {
     EXPECT_GT(derecha, 0) << "the trailer never swung out to the right";
 }
 
+// Each wing mirror looks back along its own flank, the rig's side a thin strip at its inner edge and
+// the rest of its picture what lies beside and behind the rig: the inner edge of its view runs a few
+// degrees in from the truck's back axis, the same on both sides whatever shape the HUD gives each
+// mirror (the left one once showed mostly the cab's side). Every truck, standing at a level's start.
+TEST(Espejos, BothMirrorsShowTheirFlankAsAThinStripAndWhatLiesBehind) {
+    SimProcess sim{RIGPARK_GAME, {"--memory-prefs", "--script", "-", "--size", "1280x720", "--quality", "0"},
+                   {{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}, {"SDL_AUDIODRIVER", "dummy"},
+                    {"LP_NUM_THREADS", "2"}}};
+    for (int camion = 0; camion < 4; ++camion) {
+        SCOPED_TRACE(testing::Message() << "truck " << camion);
+        sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 8}, {"nivelDisponible", 36},
+                              {"camara", 3}, {"vehiculoActual", camion}}}});
+        sim.send({{"scene", "Escenario"}});
+        sim.send({{"frames", 20}});
+        const double rumboCamion = rumbo(sim, "#Player");
+        double interior[2] = {0, 0};
+        const char* espejos[2] = {"#CamaraEspejoI", "#CamaraEspejoD"};
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(espejos[i]);
+            ASSERT_TRUE(sim.ask({{"enabled", espejos[i]}, {"component", "Camera"}}).get<bool>());
+            const double campo = sim.ask({{"get", espejos[i]}, {"component", "Camera"}, {"field", "fieldOfView"}});
+            const double aspecto = sim.ask({{"get", espejos[i]}, {"component", "Camera"}, {"field", "aspect"}});
+            const double mitad = std::atan(std::tan(campo * 3.14159265358979 / 360) * aspecto) * 180 / 3.14159265358979;
+            // How far the mirror looks out from straight back, its own side counted positive.
+            double fuera = rumbo(sim, espejos[i]) - (rumboCamion + 180);
+            fuera -= 360 * std::floor((fuera + 180) / 360);
+            if (i == 1) fuera = -fuera;
+            interior[i] = mitad - fuera;
+            std::printf("[ mirrors ] truck %d %s: half width %.1f deg, looks out %.1f, inner edge %.1f deg in\n", camion,
+                        espejos[i], mitad, fuera, interior[i]);
+            EXPECT_GT(interior[i], 2.0) << "the rig's own flank out of the mirror";
+            EXPECT_LT(interior[i], 6.5) << "the rig's own side fills the mirror";
+        }
+        EXPECT_NEAR(interior[0], interior[1], 1.0) << "the two mirrors frame their flanks differently";
+    }
+}
+
 }  // namespace
