@@ -16,8 +16,8 @@ PIEDRA = 0.3  # the kerb stone's width
 ESTILOS = [
     # The port: granite kerbs, concrete slabs.
     {"piedra": "#b7b2a8", "acera": "#9d9a93", "patron": "Concrete", "isla": "#9d9a93"},
-    # The logistics yard: kerbs painted yellow, pale concrete.
-    {"piedra": "#e0b92c", "acera": "#c4bfb3", "patron": "Concrete", "isla": "#c4bfb3"},
+    # The logistics yard: kerbs painted yellow, darker paving than the yard.
+    {"piedra": "#e0b92c", "acera": "#98938a", "patron": "Concrete", "isla": "#98938a"},
     # The industrial estate: pale kerbs, grass verges, planted islands.
     {"piedra": "#cfcac2", "acera": "#5f7d43", "patron": "Asphalt", "isla": "#5f7d43"},
 ]
