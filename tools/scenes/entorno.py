@@ -176,11 +176,23 @@ def solido(size, centro=(0, 0, 0)):
 
 
 def grupo(name, x, z, h, children, collider=None):
-    # Components before children: the scene loader streams an object's own parts first.
+    """One object for a piece: parts that sit square to it become its own renderers, placed by
+    their offsets (every object costs the scene's loading); only turned parts stay children."""
     o = {"name": name, "position": [_r(x), 0, _r(z)], "rotation": [0, _r(h % 360), 0]}
-    if collider:
-        o["components"] = [collider]
-    o["children"] = children
+    comps = [collider] if collider else []
+    hijos = []
+    for c in children:
+        if "rotation" in c or c.get("children") or len(c.get("components", [])) != 1:
+            hijos.append(c)
+            continue
+        r = dict(c["components"][0])
+        r["offset"] = c["position"]
+        comps.append(r)
+    # Components before children: the scene loader streams an object's own parts first.
+    if comps:
+        o["components"] = comps
+    if hijos:
+        o["children"] = hijos
     return o
 
 
