@@ -307,7 +307,10 @@ void Body::addToWorld() {
 void Body::enterWorld() {
     int group = isStatic_ ? kGroupStatic : isKinematic_ ? kGroupKinematic : kGroupDynamic;
     int mask = (isStatic_ || isKinematic_) ? kMaskFixed : kMaskDynamic;
-    world_->dynamics_->addRigidBody(rb_.get(), group, mask);
+    if (isStatic_)
+        world_->addFixed(*rb_, group, mask);
+    else
+        world_->dynamics_->addRigidBody(rb_.get(), group, mask);
     inWorld_ = true;
     // Static bodies are "asleep" so Bullet does not refresh their bounds every substep.
     if (isStatic_)
@@ -326,7 +329,10 @@ void Body::removeFromWorld() {
         queue_ = -1;
     }
     if (!inWorld_) return;
-    world_->dynamics_->removeRigidBody(rb_.get());
+    if (isStatic_)
+        world_->removeFixed(*rb_);
+    else
+        world_->dynamics_->removeRigidBody(rb_.get());
     inWorld_ = false;
 }
 
@@ -536,15 +542,28 @@ Trigger::Trigger(PhysicsWorld& world, TriggerDesc desc)
     ghost_->setCollisionFlags(ghost_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     inside_.reserve(64);
     scratch_.reserve(64);
+    fixed_ = !attached_;
     syncToBody();
-    if (enabled_) {
-        world.dynamics_->addCollisionObject(ghost_.get(), kGroupTrigger, kMaskTrigger);
-        ghost_->forceActivationState(attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    }
+    if (enabled_) enter();
 }
 
 Trigger::~Trigger() {
-    if (enabled_) world_->dynamics_->removeCollisionObject(ghost_.get());
+    if (enabled_) leave();
+}
+
+void Trigger::enter() {
+    if (fixed_)
+        world_->addFixed(*ghost_, kGroupTrigger, kMaskTrigger);
+    else
+        world_->dynamics_->addCollisionObject(ghost_.get(), kGroupTrigger, kMaskTrigger);
+    ghost_->forceActivationState(attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+}
+
+void Trigger::leave() {
+    if (fixed_)
+        world_->removeFixed(*ghost_);
+    else
+        world_->dynamics_->removeCollisionObject(ghost_.get());
 }
 
 void Trigger::syncToBody() {
@@ -560,10 +579,9 @@ void Trigger::setEnabled(bool enabled) {
     if (enabled) {
         syncToBody();
         world_->addWaitingStatics();
-        world_->dynamics_->addCollisionObject(ghost_.get(), kGroupTrigger, kMaskTrigger);
-        ghost_->forceActivationState(attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        enter();
     } else {
-        world_->dynamics_->removeCollisionObject(ghost_.get());
+        leave();
     }
 }
 
@@ -668,6 +686,22 @@ void PhysicsWorld::addWaitingStatics() const {
     }
     if (q.size() >= kShuffledFrom) broadphase_->optimize();
     q.clear();
+}
+
+void PhysicsWorld::addFixed(btCollisionObject& object, int group, int mask) {
+    // What btCollisionWorld::addCollisionObject does, minus the object list.
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    object.setBroadphaseHandle(broadphase_->createProxy(lo, hi, object.getCollisionShape()->getShapeType(), &object,
+                                                        group, mask, dispatcher_.get()));
+}
+
+void PhysicsWorld::removeFixed(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+    broadphase_->destroyProxy(proxy, dispatcher_.get());
+    object.setBroadphaseHandle(nullptr);
 }
 
 void PhysicsWorld::compactBodies() const {

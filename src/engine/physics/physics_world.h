@@ -260,11 +260,14 @@ private:
     };
     Trigger(PhysicsWorld& world, TriggerDesc desc);
     void syncToBody();
+    void enter();
+    void leave();
 
     PhysicsWorld* world_;
     int userId_, tag_, layer_;
     std::uint32_t detectMask_;
     bool enabled_;
+    bool fixed_ = false;  // made free: in the broadphase only (see PhysicsWorld::addFixed)
     Body* attached_;
     Vec3 localPosition_;
     Quat localRotation_;
@@ -379,6 +382,12 @@ private:
     void gatherBusyBodies();
     void gatherWheelNeighbourhoods(const Body& body);
     void forgetBody(Body* body);
+    // Objects that never move by themselves (static bodies, free triggers) live in the broadphase
+    // only, outside Bullet's object list: its walks over that list every substep (bounds, sleep,
+    // islands, kinematic state) then cover only what can move. Casts, pairs and contacts all go
+    // through the broadphase and meet them as before.
+    void addFixed(btCollisionObject& object, int group, int mask);
+    void removeFixed(btCollisionObject& object);
 
     WorldConfig config_;
     std::unique_ptr<btDefaultCollisionConfiguration> collisionConfig_;
