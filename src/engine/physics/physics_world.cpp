@@ -597,6 +597,41 @@ Vec3 Trigger::worldPosition() const { return toVec(ghost_->getWorldTransform().g
 // ---------------------------------------------------------------------------------------------
 // PhysicsWorld
 
+// Bullet predicts every non-static body's motion each substep, sleeping ones included; a parked
+// car or a standing trailer would be predicted again from the same pose at rest every time.
+class PhysicsWorld::Dynamics final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar h) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& rb = *m_nonStaticRigidBodies[i];
+            if (!rb.isStaticOrKinematicObject()) PhysicsWorld::predict(rb, h);
+        }
+    }
+};
+
+void PhysicsWorld::predict(btRigidBody& rb, float h) {
+    auto* body = static_cast<Body*>(rb.getUserPointer());
+    static_assert(sizeof(btTransform) == sizeof body->restPose_);
+    // At rest Bullet holds both velocities at exactly zero, and then damping changes nothing and
+    // the predicted pose depends on the pose and the substep alone.
+    const bool resting = body && rb.getActivationState() == ISLAND_SLEEPING && rb.getLinearVelocity().isZero() &&
+                         rb.getAngularVelocity().isZero();
+    if (resting && body->restKnown_ && body->restStep_ == h &&
+        std::memcmp(body->restPose_, &rb.getWorldTransform(), sizeof body->restPose_) == 0)
+        return;
+    rb.applyDamping(h);
+    rb.predictIntegratedTransform(h, rb.getInterpolationWorldTransform());
+    if (!body) return;
+    body->restKnown_ = resting;
+    if (resting) {
+        std::memcpy(body->restPose_, &rb.getWorldTransform(), sizeof body->restPose_);
+        body->restStep_ = h;
+    }
+}
+
 PhysicsWorld::PhysicsWorld(const WorldConfig& config) : config_(config) {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = config.manifoldPoolSize;
@@ -610,7 +645,7 @@ PhysicsWorld::PhysicsWorld(const WorldConfig& config) : config_(config) {
     ghostCallback_ = std::make_unique<btGhostPairCallback>();
     static_cast<btOverlappingPairCache*>(pairCache_.get())->setInternalGhostPairCallback(ghostCallback_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+    dynamics_ = std::make_unique<Dynamics>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           collisionConfig_.get());
     dynamics_->setGravity(btVector3(0, -kGravity, 0));
     // Static bodies never move unless told to; refreshing their bounds every substep costs time and

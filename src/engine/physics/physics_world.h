@@ -211,6 +211,11 @@ private:
     std::uint64_t order_;  // creation order, which is the order of the world's body list
     mutable std::size_t slot_ = 0;  // index in the world's body list
     static bool createdBefore(const Body* a, const Body* b) { return a->order_ < b->order_; }
+    // The pose (and substep) a resting body's motion was last predicted from: the prediction is a
+    // pure function of them while it sleeps, so it need not be made again (PhysicsWorld::predict).
+    alignas(16) unsigned char restPose_[64] = {};
+    float restStep_ = 0;
+    bool restKnown_ = false;
     Vec3 pendingForce_;
     Vec3 pendingTorque_;
     bool hasPendingForce_ = false;
@@ -388,6 +393,10 @@ private:
     // through the broadphase and meet them as before.
     void addFixed(btCollisionObject& object, int group, int mask);
     void removeFixed(btCollisionObject& object);
+    // Bullet's prediction of one body's motion over a substep, skipped for a sleeping body already
+    // predicted from the same pose.
+    class Dynamics;
+    static void predict(btRigidBody& rb, float h);
 
     WorldConfig config_;
     std::unique_ptr<btDefaultCollisionConfiguration> collisionConfig_;
