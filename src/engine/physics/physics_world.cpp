@@ -7,6 +7,7 @@
 
 #include "engine/physics/bullet_include.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/overlap.h"
 #include "engine/physics/ray_query.h"
 #include "engine/physics/wheel.h"
 
@@ -97,18 +98,6 @@ std::unique_ptr<btCollisionShape> makeConvex(const Shape& s) {
     case ShapeType::TriangleMesh: break;
     }
     return std::make_unique<btSphereShape>(0.01f);
-}
-
-// Core shapes plus margins; Bullet's GJK reports core distances.
-bool convexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
-                   const btTransform& tb) {
-    btGjkEpaSolver2::sResults res;
-    btVector3 guess = tb.getOrigin() - ta.getOrigin();
-    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
-    if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, res))
-        return res.distance < a->getMargin() + b->getMargin();
-    return res.status == btGjkEpaSolver2::sResults::Penetrating ||
-           res.status == btGjkEpaSolver2::sResults::GJK_Failed;
 }
 
 void hashBytes(std::uint64_t& h, const void* data, std::size_t n) {
@@ -896,7 +885,7 @@ void PhysicsWorld::updateTriggers() {
                     btVector3 cmin, cmax;
                     c.bt->getAabb(ct, cmin, cmax);
                     if (!TestAabbAgainstAabb2(gmin, gmax, cmin, cmax)) continue;
-                    if (!convexOverlap(gshape, gt, static_cast<const btConvexShape*>(c.bt.get()), ct)) continue;
+                    if (!detail::shapesOverlap(gshape, gt, static_cast<const btConvexShape*>(c.bt.get()), ct)) continue;
                     now.push_back({c.serial, c.info.userId, c.info.tag, b->userId_, childIndex, b});
                 }
             }
