@@ -1,6 +1,8 @@
 #include "camera/encuadre_vista.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -70,7 +72,11 @@ EncuadreVista::Encuadre EncuadreVista::encuadrar(const std::vector<Vec3>& puntos
     float cerca = zmin - 1, lejos = zmin - 4000;
     for (int i = 0; i < 40; ++i) {
         const float cz = 0.5f * (cerca + lejos);
-        (probar(cz).cabe ? lejos : cerca) = cz;
+        float& lado = probar(cz).cabe ? lejos : cerca;
+        // Once a halving leaves both ends as they were (no float lies between them), every later
+        // one would too.
+        if (std::bit_cast<std::uint32_t>(lado) == std::bit_cast<std::uint32_t>(cz)) break;
+        lado = cz;
     }
     const Holgura c = probar(lejos);
     return {rot * Vec3{c.cx, c.cy, lejos}, rot};
