@@ -193,7 +193,10 @@ def enganche(p, pared):
     tx, tz, th = 12, -14, p.get("angulo", 0)
     eje = lambda d: (tx + math.sin(math.radians(th)) * d, tz + math.cos(math.radians(th)) * d)
     return {"salida": (0, -40, 0), "zona": (p["zx"], 40, 0), "ancla": "centro", "props": props,
-            "cruce": [(-20, 22), (26, 22), (31, 25), (31, 29), (26, 32), (-20, 32), (-25, 29), (-25, 25)],
+            # Across the towed rig's way once, and back beyond the bay's head: a rig that waits for
+            # the car stands clear of the lap's other side. It sets off just short of the way, so a
+            # lap later it crosses as the towed rig comes up to it.
+            "cruce": [(-2, 18), (30, 18), (34, 22), (34, 62), (30, 66), (-24, 66), (-28, 62), (-28, 22), (-24, 18)],
             "remolque": (tx, tz, th),
             "ruta": [("D", [(0, -28), (2, -12), eje(12), eje(20), eje(26)]), ("A",),
                      ("D", [(12, 22), (p["zx"], 30), "Z"])]}
@@ -305,6 +308,37 @@ def callejon(p, pared):
             "ruta": [("D", [(0, -30), (0, 8), (1.5, 18), (1.5, za + 3)]),
                      ("R", [(1.7, za + 3), (3.5, za + 0.5), (6, za - 1.8), (9, za - 2), (13, za - 2)]),
                      ("D", [(10, za - 2), (7, za - 2), (2.8, za - 3.8), (1, za - 8), (0, za - 14), "Z"])]}
+
+
+def vuelta_remolque(p, pared):
+    """Couple the trailer behind, tow it up a lane too narrow to turn the rig in, back the trailer
+    round into a side road off its right, and come out forward, the other way, to a bay down the
+    lane: a three-point turn with the trailer."""
+    w, a, largo = p["ancho"], p["brazo"], p["largo"]  # the lane's width; the side road's width and length
+    t = ANCHO[pared]
+    za = 30  # the side road's centre line
+    sur, norte = za - a / 2, za + a / 2
+    fin = za + 38  # the lane's closed end: room for the whole rig past the side road
+    este = w / 2 + largo
+    props = fila(pared, -w / 2 - t / 2, -28, -w / 2 - t / 2, fin + t)     # west side, into the corner
+    props += fila(pared, -w / 2, fin + t / 2, w / 2 + t, fin + t / 2)    # the lane's closed end
+    props += fila(pared, w / 2 + t / 2, -28, w / 2 + t / 2, sur - t)     # east side, up to the side road
+    props += fila(pared, w / 2 + t / 2, norte, w / 2 + t / 2, fin)       # east side, past it
+    props += fila(pared, w / 2, sur - t / 2, este + t, sur - t / 2)      # the side road's near side
+    props += fila(pared, w / 2 + t, norte + t / 2, este + t, norte + t / 2)  # its far side
+    props += fila(pared, este + t / 2, sur, este + t / 2, norte)         # its end
+    x0 = -w / 2 + 5  # up the lane's far side, with room for the cab to swing out as the trailer goes in
+    r = 13  # the trailer's axle round the corner: wide enough for the semi-trailer
+    arco = [(x0 + r - r * math.cos(math.radians(g)), za + r - r * math.sin(math.radians(g))) for g in (15, 35, 55, 75)]
+    # Out of the side road, the truck's rear axle round a 10 m turn into the lane.
+    cx, cz = w / 2 + 5.5, za - 10
+    salida = [(cx + 10 * math.cos(math.radians(g)), cz + 10 * math.sin(math.radians(g))) for g in (105, 125, 145, 165, 180)]
+    return {"salida": (0, -40, 0), "zona": (0, p.get("zona_z", -16), 180), "ancla": "centro", "props": props,
+            "remolque": (0, -52.8, 0), "remolque_detras": True,
+            "ruta": [("A",),
+                     ("D", [(0, -24), (x0, -4), (x0, za + 8), (x0, za + 27)]),
+                     ("R", [(x0, za + r + 4), (x0, za + r)] + arco + [(x0 + r, za), (w / 2 + 6, za), (w / 2 + 14, za)]),
+                     ("D", salida + [(cx - 10, cz - 6), "Z"])]}
 
 
 def camion(x, z, largo=12.0):
@@ -425,7 +459,7 @@ def paralelo_remolque(p, pared):
 SKILLS = {f.__name__: f for f in (bahia_abierta, entre_coches, muelle, paralelo, carriles, slalom, enganche,
                                   remolque_curvas, remolque_muelle, puerta, atras_coches, callejon,
                                   entre_camiones, rampa, rotonda, esquina_callejon, puerta_remolque,
-                                  paralelo_remolque)}
+                                  paralelo_remolque, vuelta_remolque)}
 
 HABILIDAD = {
     "bahia_abierta": "forward into an open bay",
@@ -446,6 +480,7 @@ HABILIDAD = {
     "esquina_callejon": "reversing round a corner into an alley",
     "puerta_remolque": "threading a gate with the trailer",
     "paralelo_remolque": "parallel parking with a trailer",
+    "vuelta_remolque": "three-point turn with a trailer",
 }
 
 
@@ -464,7 +499,7 @@ NIVELES = [
     N("entre_coches", "facil", 22.2, giro=15, salida=14, hueco=6.0, coches=1),
     N("slalom", "facil", 34.3, paso=17, puertas=3, hueco=7.0),
     N("muelle", "facil", 57.1, ancho=6.5, fondo=6, atras=23),
-    N("paralelo", "facil", 40.0, giro=-10, hueco=23, salida=(-12, 0), atras=6),
+    N("paralelo", "facil", 47.8, giro=-10, hueco=23, marcha_atras=True, salida=(-12, 0), atras=6),
     N("carriles", "facil", 35.4, origen=(4, 0), ancho=11, giros=1, cierre=True, atras=6),
     N("puerta", "facil", 62.7, giro=-15, puerta=8.0, gx=-6, zx=5, atras=40),
     N("entre_camiones", "facil", 59.3, espejo=True, giro=10, ancho=5.4, carril=2, atras=30),
@@ -493,11 +528,11 @@ NIVELES = [
     N("muelle", "dificil", 68.0, giro=90, espejo=True, ancho=5.0, fondo=10, vecinos=True, atras=14),
     N("paralelo", "dificil", 56.9, giro=180, hueco=18, marcha_atras=True, salida=(-16, 10), cruce=True, atras=42),
     N("callejon", "media", 64.9, giro=90, ancho=11, brazo=13, atras=40),
-    N("enganche", "dificil", 67.4, giro=180, zx=11, angulo=-25),
+    N("enganche", "dificil", 69.5, giro=180, cruce=True, zx=11, angulo=-25),
     N("puerta_remolque", "dificil", 58.7, giro=-90, puerta=6.0, gx=-5),
-    N("slalom", "dificil", 53.8, giro=180, paso=16, puertas=5, hueco=7.5, atras=27),
+    N("slalom", "dificil", 45.5, giro=180, paso=16, puertas=5, hueco=7.5),
     N("paralelo_remolque", "dificil", 55.8, espejo=True, giro=90, hueco=44, atras=9),
-    N("callejon", "dificil", 61.3, giro=-90, espejo=True, ancho=10.5, brazo=12, zona_z=-12, atras=16),
+    N("vuelta_remolque", "dificil", 97.9, giro=-90, espejo=True, ancho=13, brazo=16, largo=24),
     N("remolque_curvas", "dificil", 103.1, giro=180, ancho=11, giros=2, bahia=-20),
     N("remolque_muelle", "dificil", 131.5, giro=-90, espejo=True, ancho=5.5, fondo=12, vecinos=True, atras=26),
 ]
@@ -616,6 +651,7 @@ def detalle(n):
         "callejon": lambda: [f"{m(p['ancho'])} lane, {m(p['brazo'])} arm"],
         "puerta_remolque": lambda: [f"{m(p['puerta'])} gate"],
         "paralelo_remolque": lambda: [f"{m(p['hueco'])} gap"],
+        "vuelta_remolque": lambda: [f"{m(p['ancho'])} lane, {m(p['brazo'])} side road"],
     }[k]()
     if n["cruce"] and k != "rotonda":
         partes.append("a car crossing")
