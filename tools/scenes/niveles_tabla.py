@@ -80,18 +80,27 @@ def entre_coches(p, pared):
     for k in range(p["coches"]):
         z = zz - 4 + 6.4 * k
         props += coche(-hueco / 2 - 0.95, z) + coche(hueco / 2 + 0.95, z)
-    props += fila(pared, -14, zz + 9, 14, zz + 9)
     sx = p["salida"]
     salida, ruta = (sx, -38, 0), [("D", [(sx, -26), (sx * 0.35, -10), (0, -2), "Z"])]
+    if p.get("marcha_atras"):
+        # Open at its head: the start stands on past it, off to one side, and the rig backs down
+        # into the bay between the cars.
+        arriba = zz + 6.4 * p["coches"] + 26
+        salida, ruta = (sx, arriba, 0), [("R", [(sx, arriba - 6), (sx * 0.5, arriba - 13), "Z"])]
+    else:
+        props += fila(pared, -14, zz + 9, 14, zz + 9)
     if p.get("de_espaldas"):
         # Facing away from the bay: a wide loop round towards the middle first.
         giro = 1 if sx < 0 else -1
         salida = (sx, -34, 180)
         ruta = [("D", [(sx, -40), (sx + giro * 4, -47), (sx + giro * 11, -48), (sx + giro * 15, -42),
                        (sx + giro * 15, -32), (0, -2), "Z"])]
-    return {"salida": salida, "zona": (zx, zz, 0), "ancla": "centro", "props": props,
-            "cruce": [(-34, -22), (30, -22), (35, -18), (35, -14), (30, -10), (-34, -10), (-39, -14), (-39, -18)],
-            "ruta": ruta}
+    cruce = [(-34, -22), (30, -22), (35, -18), (35, -14), (30, -10), (-34, -10), (-39, -14), (-39, -18)]
+    if p.get("marcha_atras"):
+        # Across the way back to the bay once, and round beyond the rig's nose.
+        cruce = [(-26, arriba - 11), (30, arriba - 11), (34, arriba - 7), (34, arriba + 5), (30, arriba + 9),
+                 (-36, arriba + 9), (-40, arriba + 5), (-40, arriba - 7), (-36, arriba - 11)]
+    return {"salida": salida, "zona": (zx, zz, 0), "ancla": "centro", "props": props, "cruce": cruce, "ruta": ruta}
 
 
 def muelle(p, pared):
@@ -173,10 +182,22 @@ def slalom(p, pared):
         props += barrera(-lado * (borde - 0.4), z, lado * (borde - abierto), z)
         ruta += [(lado * centro, z - 4), (lado * centro, z + 2)]
     zz = -26 + n * paso + 18
-    return {"salida": (0, -44, 0), "zona": (0, zz, 0), "ancla": "centro", "props": props,
-            # Across the lane's mouth, and back round behind the start.
-            "cruce": [(-30, -37), (30, -37), (34, -40), (34, -49), (30, -52), (-30, -52), (-34, -49), (-34, -40)],
-            "ruta": [("D", ruta + [(0, zz - 12), "Z"])]}
+    out = {"salida": (0, -44, 0), "zona": (0, zz, 0), "ancla": "centro", "props": props,
+           # Across the lane's mouth, and back round behind the start.
+           "cruce": [(-30, -37), (30, -37), (34, -40), (34, -49), (30, -52), (-30, -52), (-34, -49), (-34, -40)],
+           "ruta": [("D", ruta + [(0, zz - 12), "Z"])]}
+    if p.get("marcha_atras"):
+        # Backwards through the gates: the start past the last one, facing on, the bay outside the
+        # lane's mouth.
+        arriba = -26 + n * paso + 8
+        atras = [(0, arriba - 8)]
+        for j in reversed(range(n)):
+            z = -26 + j * paso
+            lado = 1 if j % 2 == 0 else -1
+            # A little inside the gap's middle: backing, the cab swings out towards the lane's side.
+            atras += [(lado * (centro - 0.8), z + 4), (lado * (centro - 0.8), z - 2)]
+        out.update(salida=(0, arriba, 0), zona=(0, -56, 0), cruce=[], ruta=[("R", atras + ["Z"])])
+    return out
 
 
 def enganche(p, pared):
@@ -496,7 +517,7 @@ NIVELES = [
     # Map 0, the port: generous zones, containers; its own skills are the fenced bay behind a gate
     # and docking between the trucks at a shed.
     N("bahia_abierta", "facil", 23.4, salida=-18, zona=(4, 10), hito=(18, 0)),
-    N("entre_coches", "facil", 22.2, giro=15, salida=14, hueco=6.0, coches=1),
+    N("entre_coches", "facil", 25.3, giro=15, salida=8, hueco=6.0, coches=1, marcha_atras=True),
     N("slalom", "facil", 34.3, paso=17, puertas=3, hueco=7.0),
     N("muelle", "facil", 57.1, ancho=6.5, fondo=6, atras=23),
     N("paralelo", "facil", 47.8, giro=-10, hueco=23, marcha_atras=True, salida=(-12, 0), atras=6),
@@ -514,7 +535,7 @@ NIVELES = [
     N("atras_coches", "facil", 61.6, giro=-90, hueco=5.6, coches=1, cabeza=4, atras=38),
     N("rotonda", "media", 37.3, giro=90, cruce=True, isla=7, exterior=16),
     N("paralelo", "media", 56.4, espejo=True, giro=170, hueco=20, marcha_atras=True, salida=(-20, 20), atras=35),
-    N("slalom", "media", 43.8, giro=90, paso=16.5, puertas=4, hueco=6.5, atras=10),
+    N("slalom", "media", 76.4, giro=90, paso=16.5, puertas=4, hueco=6.5, marcha_atras=True),
     N("carriles", "media", 41.2, giro=180, ancho=9.0, giros=2, atras=10),
     N("enganche", "media", 73.2, espejo=True, giro=-90, zx=-4, atras=10),
     N("rampa", "media", 54.9, giro=180, ancho=5.6, largo=14, alto=0.7, atras=12),
@@ -523,14 +544,14 @@ NIVELES = [
     N("remolque_muelle", "media", 125.1, espejo=True, giro=180, ancho=6.0, fondo=13, atras=6),
     # Map 2, the industrial estate: tight zones, narrow lanes, traffic; its own skills are the dead
     # end, the alley round a corner and the trailer threaded through gates and gaps.
-    N("entre_coches", "dificil", 24.2, giro=45, salida=16, hueco=4.6, coches=2, cruce=True, atras=4),
+    N("entre_coches", "dificil", 29.7, giro=45, salida=-10, hueco=4.6, coches=2, cruce=True, marcha_atras=True),
     N("esquina_callejon", "media", 60.4, giro=90, ancho=5.8, calle=15, fondo=12, atras=40),
     N("muelle", "dificil", 68.0, giro=90, espejo=True, ancho=5.0, fondo=10, vecinos=True, atras=14),
     N("paralelo", "dificil", 56.9, giro=180, hueco=18, marcha_atras=True, salida=(-16, 10), cruce=True, atras=42),
     N("callejon", "media", 64.9, giro=90, ancho=11, brazo=13, atras=40),
     N("enganche", "dificil", 69.5, giro=180, cruce=True, zx=11, angulo=-25),
     N("puerta_remolque", "dificil", 58.7, giro=-90, puerta=6.0, gx=-5),
-    N("slalom", "dificil", 45.5, giro=180, paso=16, puertas=5, hueco=7.5),
+    N("slalom", "dificil", 86.0, giro=180, paso=16, puertas=5, hueco=7.5, marcha_atras=True),
     N("paralelo_remolque", "dificil", 55.8, espejo=True, giro=90, hueco=44, atras=9),
     N("vuelta_remolque", "dificil", 97.9, giro=-90, espejo=True, ancho=13, brazo=16, largo=24),
     N("remolque_curvas", "dificil", 103.1, giro=180, ancho=11, giros=2, bahia=-20),
@@ -631,8 +652,10 @@ def detalle(n):
     m = lambda v: f"{v:g} m"
     partes = {
         "bahia_abierta": lambda: ["starting nose to a wall"] if p.get("contra_muro") else [],
-        "entre_coches": lambda: [f"{m(p['hueco'])} between the cars"] + (["starting facing away"] if p.get("de_espaldas") else []),
-        "slalom": lambda: [f"{p['puertas']} gates {m(p['paso'])} apart, {m(p['hueco'])} openings"],
+        "entre_coches": lambda: [f"{m(p['hueco'])} between the cars"] + (["starting facing away"] if p.get("de_espaldas") else []) +
+                        (["backing in from past its head"] if p.get("marcha_atras") else []),
+        "slalom": lambda: [f"{p['puertas']} gates {m(p['paso'])} apart, {m(p['hueco'])} openings"] +
+                  (["backwards"] if p.get("marcha_atras") else []),
         "muelle": lambda: [f"{m(p['ancho'])} wide, {m(p['fondo'])} deep"] + (["cars beside"] if p.get("vecinos") else []),
         "paralelo": lambda: [f"{m(p['hueco'])} gap", "backing in" if p.get("marcha_atras") else "forwards"],
         "carriles": lambda: [f"{m(p['ancho'])} lanes", "two turns" if p["giros"] == 2 else "one turn"],
