@@ -163,6 +163,11 @@ def carriles(p, pared):
             # The lane ends in a wall of props just past the bay.
             props += fila(pared, 36 + ANCHO[pared] / 2, -h, 36 + ANCHO[pared] / 2, h)
         ruta += [(10, 0), "Z"]
+    if p.get("marcha_atras"):
+        # The other way and backwards: from lane B, the tail round the turn and down lane A into a
+        # bay near its mouth.
+        return {"salida": (14, 0, 90), "zona": (-30, -28, 0), "ancla": "centro", "props": props,
+                "ruta": [("R", [(6, 0), (-14, 0), (-22, 0), (-27.7, -2.3), (-30, -8), (-30, -14), "Z"])]}
     return {"salida": (-30, -40, 0), "zona": zona, "ancla": "centro", "props": props,
             "ruta": [("D", ruta)]}
 
@@ -281,9 +286,28 @@ def puerta(p, pared):
     props += fila(pared, x0 + 3, z1 + 1.5 + ANCHO[pared] / 2, x1 - 3, z1 + 1.5 + ANCHO[pared] / 2)
     sx = p.get("salida", 0)
     medio = (gx + zx) / 2
-    return {"salida": (sx, -34, 0), "zona": (zx, 32, 0), "ancla": "centro", "props": props,
-            "cruce": [(-40, -14), (36, -14), (40, -11), (40, -7), (36, -10), (-40, -10), (-44, -7), (-44, -11)],
-            "ruta": [("D", [(sx, -26), (gx, -14), (gx, -8), (gx, 2), (medio, 11), (zx, 19), "Z"], 8)]}
+    out = {"salida": (sx, -34, 0), "zona": (zx, 32, 0), "ancla": "centro", "props": props,
+           "cruce": [(-40, -14), (36, -14), (40, -11), (40, -7), (36, -10), (-40, -10), (-44, -7), (-44, -11)],
+           "ruta": [("D", [(sx, -26), (gx, -14), (gx, -8), (gx, 2), (medio, 11), (zx, 19), "Z"], 8)]}
+    if p.get("bahia") and p.get("junto_puerta"):
+        # The dock against the gate's own fence, beside it: in, up past it, and straight back down.
+        b, dx = p["bahia"], p["junto_puerta"]
+        for lado in (-1, 1):
+            props += valla(dx + lado * (b / 2 + 0.15), z0, dx + lado * (b / 2 + 0.15), z0 + 7)
+        out.update(zona=(dx, z0 + 0.5, 0), ancla="fondo",
+                   ruta=[("D", [(sx, -26), (gx, -14), (gx, -8), (gx, 2), (gx + 3, 12), (dx - 0.5, 20), (dx, 24), (dx, 32)]),
+                         ("R", ["Z"])])
+    elif p.get("bahia"):
+        # The bay a dock against the pen's far side, between two short fences: in through the gate,
+        # up past the dock, and back round into it.
+        zb, b = 14, p["bahia"]
+        for lado in (-1, 1):
+            props += valla(x1 - 7, zb + lado * (b / 2 + 0.15), x1, zb + lado * (b / 2 + 0.15))
+        carril = x1 - 24.5
+        out.update(zona=(x1 - 0.5, zb, 270), ancla="fondo",
+                   ruta=[("D", [(sx, -26), (gx, -14), (gx, -8), (gx, 2), (carril, zb - 6), (carril, zb + 12), (carril + 1, zb + 20)]),
+                         ("R", [(carril + 2, zb + 12), (carril + 5, zb + 4), (carril + 10, zb + 0.4), "Z"])])
+    return out
 
 
 def atras_coches(p, pared):
@@ -522,11 +546,11 @@ NIVELES = [
     N("muelle", "facil", 57.1, ancho=6.5, fondo=6, atras=23),
     N("paralelo", "facil", 47.8, giro=-10, hueco=23, marcha_atras=True, salida=(-12, 0), atras=6),
     N("carriles", "facil", 35.4, origen=(4, 0), ancho=11, giros=1, cierre=True, atras=6),
-    N("puerta", "facil", 62.7, giro=-15, puerta=8.0, gx=-6, zx=5, atras=40),
+    N("puerta", "facil", 63.8, giro=-15, puerta=8.0, gx=-6, zx=5, bahia=6.5, atras=40),
     N("entre_camiones", "facil", 59.3, espejo=True, giro=10, ancho=5.4, carril=2, atras=30),
     N("enganche", "facil", 41.7, zx=6, detras=True),
     N("remolque_curvas", "facil", 81.6, ancho=11, giros=1),
-    N("puerta", "media", 55.3, giro=20, espejo=True, cruce=True, puerta=6.5, gx=-8, zx=6, salida=6, atras=16),
+    N("puerta", "media", 58.7, giro=20, espejo=True, cruce=True, puerta=6.5, gx=-8, zx=6, salida=6, bahia=5.6, junto_puerta=4, atras=10),
     N("remolque_muelle", "facil", 122.9, ancho=6.5, fondo=8),
     # Map 1, the logistics yard: racks, tighter bays, cars crossing; its own skills are backing into
     # a car park's bay, the roundabout and the loading bay up a ramp.
@@ -536,7 +560,7 @@ NIVELES = [
     N("rotonda", "media", 37.3, giro=90, cruce=True, isla=7, exterior=16),
     N("paralelo", "media", 56.4, espejo=True, giro=170, hueco=20, marcha_atras=True, salida=(-20, 20), atras=35),
     N("slalom", "media", 76.4, giro=90, paso=16.5, puertas=4, hueco=6.5, marcha_atras=True),
-    N("carriles", "media", 41.2, giro=180, ancho=9.0, giros=2, atras=10),
+    N("carriles", "media", 46.5, giro=180, ancho=10.0, giros=1, marcha_atras=True),
     N("enganche", "media", 73.2, espejo=True, giro=-90, zx=-4, atras=10),
     N("rampa", "media", 54.9, giro=180, ancho=5.6, largo=14, alto=0.7, atras=12),
     N("atras_coches", "media", 56.3, espejo=True, giro=-90, hueco=4.8, coches=3, fondo=2, enfrente=-5, cabeza=2.5, atras=20),
@@ -658,8 +682,10 @@ def detalle(n):
                   (["backwards"] if p.get("marcha_atras") else []),
         "muelle": lambda: [f"{m(p['ancho'])} wide, {m(p['fondo'])} deep"] + (["cars beside"] if p.get("vecinos") else []),
         "paralelo": lambda: [f"{m(p['hueco'])} gap", "backing in" if p.get("marcha_atras") else "forwards"],
-        "carriles": lambda: [f"{m(p['ancho'])} lanes", "two turns" if p["giros"] == 2 else "one turn"],
-        "puerta": lambda: [f"{m(p['puerta'])} gate"],
+        "carriles": lambda: [f"{m(p['ancho'])} lanes", "two turns" if p["giros"] == 2 else
+                             "backing round one turn" if p.get("marcha_atras") else "one turn"],
+        "puerta": lambda: [f"{m(p['puerta'])} gate"] + ([f"backing into a {m(p['bahia'])} dock inside"] if p.get("bahia") else []) +
+                  (["beside the gate"] if p.get("junto_puerta") else []),
         "enganche": lambda: ["trailer behind"] if p.get("detras") else
                     ["trailer beside"] + (["at an angle"] if p.get("angulo") else []),
         "entre_camiones": lambda: [f"{m(p['ancho'])} between the trucks"],
