@@ -541,7 +541,7 @@ NIVELES = [
     # Map 0, the port: generous zones, containers; its own skills are the fenced bay behind a gate
     # and docking between the trucks at a shed.
     N("bahia_abierta", "facil", 23.4, salida=-18, zona=(4, 10), hito=(18, 0)),
-    N("entre_coches", "facil", 25.3, giro=15, salida=8, hueco=6.0, coches=1, marcha_atras=True),
+    N("entre_coches", "facil", 22.2, giro=15, salida=14, hueco=6.0, coches=1),
     N("slalom", "facil", 34.3, paso=17, puertas=3, hueco=7.0),
     N("muelle", "facil", 57.1, ancho=6.5, fondo=6, atras=23),
     N("paralelo", "facil", 47.8, giro=-10, hueco=23, marcha_atras=True, salida=(-12, 0), atras=6),
