@@ -352,6 +352,7 @@ def autopilot_data():
                         "remolque": lay["remolque"] is not None,
                         # The ladder's rung, for the content checks.
                         "escalera": {"holgura": list(e["holgura"]), "hueco": e["hueco"], "distancia": round(e["distancia"], 1),
+                                     "giro": round(e["giro"]),
                                      "reversas": e["reversas"], "cuidado": e["cuidado"], "medido": e["medido"]},
                         "ruta": [dict({"modo": seg[0], "puntos": [q if q == "Z" else list(q) for q in seg[1]]},
                                       **({"recta": seg[2]} if len(seg) > 2 else {})) for seg in lay["ruta"]]})

@@ -548,31 +548,31 @@ NIVELES = [
     N("carriles", "facil", 35.4, origen=(4, 0), ancho=11, giros=1, cierre=True, atras=6),
     N("puerta", "facil", 63.8, giro=-15, puerta=8.0, gx=-6, zx=5, bahia=6.5, atras=40),
     N("entre_camiones", "facil", 59.3, espejo=True, giro=10, ancho=5.4, carril=2, atras=30),
-    N("enganche", "facil", 41.7, zx=6, detras=True),
-    N("remolque_curvas", "facil", 81.6, ancho=11, giros=1),
+    N("enganche", "media", 41.9, zx=6, detras=True),
+    N("remolque_curvas", "media", 81.8, ancho=11, giros=1),
     N("puerta", "media", 58.7, giro=20, espejo=True, cruce=True, puerta=6.5, gx=-8, zx=6, salida=6, bahia=5.6, junto_puerta=4, atras=10),
-    N("remolque_muelle", "facil", 122.9, ancho=6.5, fondo=8),
+    N("remolque_muelle", "media", 123.3, ancho=6.5, fondo=8),
     # Map 1, the logistics yard: racks, tighter bays, cars crossing; its own skills are backing into
     # a car park's bay, the roundabout and the loading bay up a ramp.
     N("bahia_abierta", "media", 31.5, giro=90, salida=4, zona=(-6, 12), hito=(-20, -4), contra_muro=True),
     N("entre_coches", "media", 31.3, giro=180, salida=-12, hueco=5.0, coches=2, de_espaldas=True),
-    N("atras_coches", "facil", 61.6, giro=-90, hueco=5.6, coches=1, cabeza=4, atras=38),
-    N("rotonda", "media", 37.3, giro=90, cruce=True, isla=7, exterior=16),
+    N("atras_coches", "media", 61.8, giro=-90, hueco=6.0, coches=1, cabeza=4, atras=38),
+    N("rampa", "media", 54.9, giro=180, ancho=5.6, largo=14, alto=0.7, atras=12),
     N("paralelo", "media", 56.4, espejo=True, giro=170, hueco=20, marcha_atras=True, salida=(-20, 20), atras=35),
     N("slalom", "media", 76.4, giro=90, paso=16.5, puertas=4, hueco=6.5, marcha_atras=True),
-    N("carriles", "media", 46.5, giro=180, ancho=10.0, giros=1, marcha_atras=True),
-    N("enganche", "media", 73.2, espejo=True, giro=-90, zx=-4, atras=10),
-    N("rampa", "media", 54.9, giro=180, ancho=5.6, largo=14, alto=0.7, atras=12),
-    N("atras_coches", "media", 56.3, espejo=True, giro=-90, hueco=4.8, coches=3, fondo=2, enfrente=-5, cabeza=2.5, atras=20),
-    N("remolque_curvas", "media", 98.2, giro=-90, ancho=11.5, giros=2),
-    N("remolque_muelle", "media", 125.1, espejo=True, giro=180, ancho=6.0, fondo=13, atras=6),
+    N("carriles", "dificil", 46.7, giro=180, ancho=10.0, giros=1, marcha_atras=True),
+    N("enganche", "dificil", 73.3, espejo=True, giro=-90, zx=-4, atras=10),
+    N("rotonda", "dificil", 37.5, giro=90, cruce=True, isla=7, exterior=16),
+    N("atras_coches", "dificil", 69.8, espejo=True, giro=-90, hueco=4.8, coches=3, fondo=2, enfrente=-5, cabeza=2.5, atras=20),
+    N("remolque_curvas", "dificil", 98.4, giro=-90, ancho=11.5, giros=2),
+    N("remolque_muelle", "dificil", 125.5, espejo=True, giro=180, ancho=6.0, fondo=13, atras=6),
     # Map 2, the industrial estate: tight zones, narrow lanes, traffic; its own skills are the dead
     # end, the alley round a corner and the trailer threaded through gates and gaps.
-    N("entre_coches", "dificil", 29.7, giro=45, salida=-10, hueco=4.6, coches=2, cruce=True, marcha_atras=True),
-    N("esquina_callejon", "media", 60.4, giro=90, ancho=5.8, calle=15, fondo=12, atras=40),
-    N("muelle", "dificil", 68.0, giro=90, espejo=True, ancho=5.0, fondo=10, vecinos=True, atras=14),
+    N("entre_coches", "media", 29.5, giro=45, salida=-10, hueco=5.2, coches=2, cruce=True, marcha_atras=True),
+    N("esquina_callejon", "media", 60.4, giro=90, ancho=6.2, calle=15, fondo=12, atras=40),
+    N("muelle", "dificil", 68.0, giro=90, espejo=True, ancho=5.4, fondo=10, vecinos=True, atras=14),
     N("paralelo", "dificil", 56.9, giro=180, hueco=18, marcha_atras=True, salida=(-16, 10), cruce=True, atras=42),
-    N("callejon", "media", 64.9, giro=90, ancho=11, brazo=13, atras=40),
+    N("callejon", "dificil", 65.0, giro=90, ancho=11, brazo=13, atras=40),
     N("enganche", "dificil", 69.5, giro=180, cruce=True, zx=11, angulo=-25),
     N("puerta_remolque", "dificil", 58.7, giro=-90, puerta=6.0, gx=-5),
     N("slalom", "dificil", 86.0, giro=180, paso=16, puertas=5, hueco=7.5, marcha_atras=True),
@@ -659,15 +659,41 @@ LIMITE = (1.3, 2.2)
 OBJETIVO = (1.0, 1.3)
 
 
+# Where a level squeezes the rig through an opening: the parameters that give its clear width.
+# Lanes, rings and parallel gaps are room to turn or a length to fit, not a width to thread.
+ESTRECHOS = {"entre_coches": ("hueco",), "atras_coches": ("hueco",), "slalom": ("hueco",),
+             "puerta": ("puerta", "bahia"), "muelle": ("ancho",), "entre_camiones": ("ancho",), "rampa": ("ancho",),
+             "remolque_muelle": ("ancho",), "esquina_callejon": ("ancho",), "puerta_remolque": ("puerta",)}
+
+
 def _hueco(n):
-    """The narrowest clear width the level asks the rig through, metres (None: open ground)."""
-    p = n["p"]
-    if n["skill"] == "rotonda":
-        return p["exterior"] - p["isla"]
-    for k in ("hueco", "puerta", "ancho"):
-        if k in p:
-            return p[k]
-    return None
+    """The narrowest opening the level threads the rig through, metres (None: it threads none)."""
+    anchos = [n["p"][k] for k in ESTRECHOS.get(n["skill"], ()) if k in n["p"]]
+    return min(anchos) if anchos else None
+
+
+def _puntos(lay):
+    """The good drive as a line on the ground: the start, the route's points, the trailer, the zone."""
+    puntos = [lay["salida"][:2]]
+    for seg in lay["ruta"]:
+        if seg[0] == "A":
+            puntos.append(lay["remolque"][:2])
+        else:
+            puntos += [lay["zona"][:2] if q == "Z" else q for q in seg[1]]
+    return puntos
+
+
+def _giro(puntos):
+    """Degrees the good drive turns through, corner by corner; a change of direction at a reversal
+    (a cusp) is no turn."""
+    total = 0.0
+    for a, b, c in zip(puntos, puntos[1:], puntos[2:]):
+        if math.hypot(b[0] - a[0], b[1] - a[1]) < 0.5 or math.hypot(c[0] - b[0], c[1] - b[1]) < 0.5:
+            continue
+        d = abs(math.remainder(math.atan2(c[0] - b[0], c[1] - b[1]) - math.atan2(b[0] - a[0], b[1] - a[1]), 2 * math.pi))
+        if d < math.radians(100):
+            total += math.degrees(d)
+    return total
 
 
 def detalle(n):
@@ -717,18 +743,14 @@ def escalera():
         rl, ro = razones(i)
         limite = round(cuidado * rl)
         minutos = round(limite / 59, 4)  # the stopwatch's minutes are 59 s
-        objetivo = min(math.ceil(cuidado * ro), math.floor(cuidado * OBJETIVO[1]))
-        puntos = [lay["salida"][:2]]
-        for seg in lay["ruta"]:
-            if seg[0] == "A":
-                puntos.append(lay["remolque"][:2])
-            else:
-                puntos += [lay["zona"][:2] if q == "Z" else q for q in seg[1]]
+        # To a tenth of a second, so the ratio falls level by level as the table means it to.
+        objetivo = min(math.ceil(cuidado * ro * 10), math.floor(cuidado * OBJETIVO[1] * 10)) / 10
+        puntos = _puntos(lay)
         distancia = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(puntos, puntos[1:]))
         out.append({"nivel": i, "mapa": i // 12, "skill": n["skill"],
                     "texto": HABILIDAD[n["skill"]] + (": " + detalle(n) if detalle(n) else ""),
                     "clase": n["clase"], "holgura": HOLGURAS[n["clase"]], "hueco": _hueco(n),
-                    "distancia": distancia, "reversas": sum(1 for s in lay["ruta"] if s[0] != "D"),
+                    "distancia": distancia, "giro": _giro(puntos), "reversas": sum(1 for s in lay["ruta"] if s[0] != "D"),
                     "cuidado": cuidado, "medido": n["cuidado"] is not None,
                     "minutos": minutos, "limite": limite, "objetivo": objetivo,
                     "razonLimite": limite / cuidado, "razonObjetivo": objetivo / cuidado})
