@@ -194,14 +194,14 @@ def slalom(p, pared):
     if p.get("marcha_atras"):
         # Backwards through the gates: the start past the last one, facing on, the bay outside the
         # lane's mouth.
-        arriba = -26 + n * paso + 8
-        atras = [(0, arriba - 8)]
+        arriba = -26 + (n - 1) * paso + 14
+        atras = [(0, arriba - 6)]
         for j in reversed(range(n)):
             z = -26 + j * paso
             lado = 1 if j % 2 == 0 else -1
             # A little inside the gap's middle: backing, the cab swings out towards the lane's side.
             atras += [(lado * (centro - 0.8), z + 4), (lado * (centro - 0.8), z - 2)]
-        out.update(salida=(0, arriba, 0), zona=(0, -56, 0), cruce=[], ruta=[("R", atras + ["Z"])])
+        out.update(salida=(0, arriba, 0), zona=(0, -53, 0), cruce=[], ruta=[("R", atras + ["Z"])])
     return out
 
 
@@ -559,7 +559,7 @@ NIVELES = [
     N("atras_coches", "media", 61.8, giro=-90, hueco=6.0, coches=1, cabeza=4, atras=38),
     N("rampa", "media", 54.9, giro=180, ancho=5.6, largo=14, alto=0.7, atras=12),
     N("paralelo", "media", 56.4, espejo=True, giro=170, hueco=20, marcha_atras=True, salida=(-20, 20), atras=35),
-    N("slalom", "media", 76.4, giro=90, paso=16.5, puertas=4, hueco=6.5, marcha_atras=True),
+    N("slalom", "media", 68.8, giro=90, paso=16.5, puertas=4, hueco=6.5, marcha_atras=True),
     N("carriles", "dificil", 46.7, giro=180, ancho=10.0, giros=1, marcha_atras=True),
     N("enganche", "dificil", 73.3, espejo=True, giro=-90, zx=-4, atras=10),
     N("rotonda", "dificil", 37.5, giro=90, cruce=True, isla=7, exterior=16),
@@ -569,13 +569,13 @@ NIVELES = [
     # Map 2, the industrial estate: tight zones, narrow lanes, traffic; its own skills are the dead
     # end, the alley round a corner and the trailer threaded through gates and gaps.
     N("entre_coches", "media", 29.5, giro=45, salida=-10, hueco=5.2, coches=2, cruce=True, marcha_atras=True),
-    N("esquina_callejon", "media", 60.4, giro=90, ancho=6.2, calle=15, fondo=12, atras=40),
-    N("muelle", "dificil", 68.0, giro=90, espejo=True, ancho=5.4, fondo=10, vecinos=True, atras=14),
+    N("esquina_callejon", "media", 60.4, giro=90, ancho=6.6, calle=15, fondo=12, atras=40),
+    N("muelle", "dificil", 68.0, giro=90, espejo=True, ancho=5.0, fondo=10, vecinos=True, atras=14),
     N("paralelo", "dificil", 56.9, giro=180, hueco=18, marcha_atras=True, salida=(-16, 10), cruce=True, atras=42),
     N("callejon", "dificil", 65.0, giro=90, ancho=11, brazo=13, atras=40),
     N("enganche", "dificil", 69.5, giro=180, cruce=True, zx=11, angulo=-25),
     N("puerta_remolque", "dificil", 58.7, giro=-90, puerta=6.0, gx=-5),
-    N("slalom", "dificil", 86.0, giro=180, paso=16, puertas=5, hueco=7.5, marcha_atras=True),
+    N("slalom", "dificil", 78.5, giro=180, paso=16, puertas=5, hueco=7.5, marcha_atras=True),
     N("paralelo_remolque", "dificil", 55.8, espejo=True, giro=90, hueco=44, atras=9),
     N("vuelta_remolque", "dificil", 97.9, giro=-90, espejo=True, ancho=13, brazo=16, largo=24),
     N("remolque_curvas", "dificil", 103.1, giro=180, ancho=11, giros=2, bahia=-20),
