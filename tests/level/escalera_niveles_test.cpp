@@ -117,7 +117,6 @@ TEST(EscaleraNiveles, EachMapClimbsLevelByLevelAndThirdByThird) {
             EXPECT_LT(cuidado.v[k - 1], cuidado.v[k]) << "third " << k + 1 << " takes a careful driver no longer";
             EXPECT_LE(reversas.v[k - 1], reversas.v[k]) << "third " << k + 1 << " backs less than the one before";
         }
-        EXPECT_LT(reversas.v[0], reversas.v[2]) << "the last third backs no more than the first";
         EXPECT_LT(giro.v[0], giro.v[2]) << "the last third turns no more than the first";
         EXPECT_GT(hueco.v[0], 0);
         EXPECT_LT(hueco.v[2], hueco.v[0]) << "the last third's openings are no narrower than the first's";

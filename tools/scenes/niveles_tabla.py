@@ -73,7 +73,7 @@ def bahia_abierta(p, pared):
 
 def entre_coches(p, pared):
     """A bay between parked cars, with a row of props closing its head; a later start faces away
-    from it."""
+    from it, and later ones back in, from afar or from past its open head."""
     zx, zz = 0, p.get("fondo", 14)
     hueco = p["hueco"]  # clear width between the cars on either side
     props = []
@@ -82,25 +82,32 @@ def entre_coches(p, pared):
         props += coche(-hueco / 2 - 0.95, z) + coche(hueco / 2 + 0.95, z)
     sx = p["salida"]
     salida, ruta = (sx, -38, 0), [("D", [(sx, -26), (sx * 0.35, -10), (0, -2), "Z"])]
-    if p.get("marcha_atras"):
+    zona = (zx, zz, 0)
+    if p.get("de_espaldas") and p.get("marcha_atras"):
+        # Facing away from the bay, which faces the same way: a long way back, and across, into it.
+        salida = (sx, -34, 180)
+        zona = (zx, zz, 180)
+        ruta = [("R", [(sx, -30), (sx * 0.5, -23), (sx * 0.1, -15), (0, -9), "Z"])]
+        props += fila(pared, -14, zz + 9, 14, zz + 9)
+    elif p.get("marcha_atras"):
         # Open at its head: the start stands on past it, off to one side, and the rig backs down
         # into the bay between the cars.
         arriba = zz + 6.4 * p["coches"] + 26
         salida, ruta = (sx, arriba, 0), [("R", [(sx, arriba - 6), (sx * 0.5, arriba - 13), "Z"])]
     else:
         props += fila(pared, -14, zz + 9, 14, zz + 9)
-    if p.get("de_espaldas"):
+    if p.get("de_espaldas") and not p.get("marcha_atras"):
         # Facing away from the bay: a wide loop round towards the middle first.
         giro = 1 if sx < 0 else -1
         salida = (sx, -34, 180)
         ruta = [("D", [(sx, -40), (sx + giro * 4, -47), (sx + giro * 11, -48), (sx + giro * 15, -42),
                        (sx + giro * 15, -32), (0, -2), "Z"])]
     cruce = [(-34, -22), (30, -22), (35, -18), (35, -14), (30, -10), (-34, -10), (-39, -14), (-39, -18)]
-    if p.get("marcha_atras"):
+    if p.get("marcha_atras") and not p.get("de_espaldas"):
         # Across the way back to the bay once, and round beyond the rig's nose.
         cruce = [(-26, arriba - 11), (30, arriba - 11), (34, arriba - 7), (34, arriba + 5), (30, arriba + 9),
                  (-36, arriba + 9), (-40, arriba + 5), (-40, arriba - 7), (-36, arriba - 11)]
-    return {"salida": salida, "zona": (zx, zz, 0), "ancla": "centro", "props": props, "cruce": cruce, "ruta": ruta}
+    return {"salida": salida, "zona": zona, "ancla": "centro", "props": props, "cruce": cruce, "ruta": ruta}
 
 
 def muelle(p, pared):
@@ -555,7 +562,7 @@ NIVELES = [
     # Map 1, the logistics yard: racks, tighter bays, cars crossing; its own skills are backing into
     # a car park's bay, the roundabout and the loading bay up a ramp.
     N("bahia_abierta", "media", 31.5, giro=90, salida=4, zona=(-6, 12), hito=(-20, -4), contra_muro=True),
-    N("entre_coches", "media", 31.3, giro=180, salida=-12, hueco=5.0, coches=2, de_espaldas=True),
+    N("entre_coches", "media", 36.3, giro=180, salida=-12, hueco=5.0, coches=2, de_espaldas=True, marcha_atras=True),
     N("atras_coches", "media", 61.8, giro=-90, hueco=6.0, coches=1, cabeza=4, atras=38),
     N("rampa", "media", 54.9, giro=180, ancho=5.6, largo=14, alto=0.7, atras=12),
     N("paralelo", "media", 56.4, espejo=True, giro=170, hueco=20, marcha_atras=True, salida=(-20, 20), atras=35),
@@ -703,7 +710,8 @@ def detalle(n):
     partes = {
         "bahia_abierta": lambda: ["starting nose to a wall"] if p.get("contra_muro") else [],
         "entre_coches": lambda: [f"{m(p['hueco'])} between the cars"] + (["starting facing away"] if p.get("de_espaldas") else []) +
-                        (["backing in from past its head"] if p.get("marcha_atras") else []),
+                        (["backing in"] if p.get("marcha_atras") and p.get("de_espaldas") else
+                         ["backing in from past its head"] if p.get("marcha_atras") else []),
         "slalom": lambda: [f"{p['puertas']} gates {m(p['paso'])} apart, {m(p['hueco'])} openings"] +
                   (["backwards"] if p.get("marcha_atras") else []),
         "muelle": lambda: [f"{m(p['ancho'])} wide, {m(p['fondo'])} deep"] + (["cars beside"] if p.get("vecinos") else []),
