@@ -385,8 +385,14 @@ def vuelta_remolque(p, pared):
     # Out of the side road, the truck's rear axle round a 10 m turn into the lane.
     cx, cz = w / 2 + 5.5, za - 10
     salida = [(cx + 10 * math.cos(math.radians(g)), cz + 10 * math.sin(math.radians(g))) for g in (105, 125, 145, 165, 180)]
+    # The shortcut the lane forbids: a U-turn in one go, the rear axle's circle as wide as the lane
+    # allows with room for the cab to swing out beyond it.
+    cz, r_u = za - 6, (w / 2 - 3.5 - x0) / 2
+    vuelta = [(x0 + r_u - r_u * math.cos(math.radians(g)), cz + r_u * math.sin(math.radians(g))) for g in range(0, 181, 30)]
     return {"salida": (0, -40, 0), "zona": (0, p.get("zona_z", -16), 180), "ancla": "centro", "props": props,
             "remolque": (0, -52.8, 0), "remolque_detras": True,
+            "atajo": [("A",), ("D", [(0, -24), (x0, -4)] + vuelta + [(x0 + 2 * r_u, cz - 4)]),
+                      ("D", [(x0 + 2 * r_u, cz - 10), "Z"])],
             "ruta": [("A",),
                      ("D", [(0, -24), (x0, -4), (x0, za + 8), (x0, za + 27)]),
                      ("R", [(x0, za + r + 4), (x0, za + r)] + arco + [(x0 + r, za), (w / 2 + 6, za), (w / 2 + 14, za)]),
@@ -640,9 +646,10 @@ def colocar(i):
     for pr in lay["props"]:
         x, z = pt(pr[1], pr[2])
         out["props"].append((pr[0], x, z, rumbo(pr[3])) + tuple(pr[4:]))
-    for seg in lay["ruta"]:
-        puntos = [q if q == "Z" else pt(*q) for q in (seg[1] if len(seg) > 1 else [])]
-        out["ruta"].append((seg[0], puntos) + tuple(seg[2:]))
+    for clave in ("ruta", "atajo"):
+        for seg in lay.get(clave, []):
+            puntos = [q if q == "Z" else pt(*q) for q in (seg[1] if len(seg) > 1 else [])]
+            out.setdefault(clave, []).append((seg[0], puntos) + tuple(seg[2:]))
     # A crossing car drives the layout's own lap, one that crosses the way the rig takes.
     out["cruce"] = [pt(*q) for q in lay["cruce"]] if n["cruce"] else None
     return out
