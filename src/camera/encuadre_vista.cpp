@@ -1,6 +1,8 @@
 #include "camera/encuadre_vista.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -67,10 +69,36 @@ EncuadreVista::Encuadre EncuadreVista::encuadrar(const std::vector<Vec3>& puntos
         }
         return Holgura{(loX + hiX) / 2, (loY + hiY) / 2, loX <= hiX && loY <= hiY};
     };
+    // Whether a depth fits is known beforehand away from the deepest one that does: for x, every
+    // pair of points gives cz <= ((q_i.x - x1 q_i.z) - (q_j.x - x0 q_j.z)) / (x0 - x1), and likewise
+    // for y. Only depths within the rounding of `probar` of that limit are tried point by point, so
+    // the halving takes exactly the steps it would take trying every depth.
+    double maxX1 = -1e300, minX0 = 1e300, maxY1 = -1e300, minY0 = 1e300, tamano = 0;
+    for (const Vec3& v : q) {
+        maxX1 = std::max(maxX1, double(v.x) - double(x1) * v.z);
+        minX0 = std::min(minX0, double(v.x) - double(x0) * v.z);
+        maxY1 = std::max(maxY1, double(v.y) - double(y1) * v.z);
+        minY0 = std::min(minY0, double(v.y) - double(y0) * v.z);
+        tamano = std::max({tamano, std::fabs(double(v.x)), std::fabs(double(v.y)), std::fabs(double(v.z))});
+    }
+    const double limite = std::min((maxX1 - minX0) / (double(x0) - x1), (maxY1 - minY0) / (double(y0) - y1));
+    const double pendienteMax = std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)});
+    const double abertura = std::min(double(x1) - x0, double(y1) - y0);
+    auto cabe = [&](float cz) {
+        // A float sum of terms no larger than this is off by far less than a ten-thousandth of it.
+        const double error = 1e-4 * (tamano + pendienteMax * (tamano + std::fabs(cz))) / abertura;
+        if (cz < limite - error) return true;
+        if (cz > limite + error) return false;
+        return probar(cz).cabe;
+    };
     float cerca = zmin - 1, lejos = zmin - 4000;
     for (int i = 0; i < 40; ++i) {
         const float cz = 0.5f * (cerca + lejos);
-        (probar(cz).cabe ? lejos : cerca) = cz;
+        float& lado = cabe(cz) ? lejos : cerca;
+        // Once a halving leaves both ends as they were (no float lies between them), every later
+        // one would too.
+        if (std::bit_cast<std::uint32_t>(lado) == std::bit_cast<std::uint32_t>(cz)) break;
+        lado = cz;
     }
     const Holgura c = probar(lejos);
     return {rot * Vec3{c.cx, c.cy, lejos}, rot};

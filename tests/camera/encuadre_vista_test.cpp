@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "camera/encuadre_vista.h"
@@ -83,6 +87,81 @@ TEST(EncuadreVista, TheViewMovesSmoothlyAsTheTruckCrossesTheZone) {
             EXPECT_GT(dot(e.rotacion, antes.rotacion), 0.99999f) << "at z " << z;
         }
         antes = e;
+    }
+}
+
+// The framing search the plain way, every depth tried point by point in forty halvings: the pose
+// the camera's quicker search must give to the bit.
+EncuadreVista::Encuadre porTanteo(const EncuadreVista& v, const std::vector<Vec3>& puntos, Vec3 direccion, float campo,
+                                  float aspecto, Rect area) {
+    Vec3 plano{direccion.x, 0, direccion.z};
+    const float largo = plano.length();
+    plano = largo > 1e-4f ? plano * (1 / largo) : Vec3{0, 0, 1};
+    const float th = std::clamp(v.pendiente > 0 ? v.pendiente : v.inclinacion, 5.0f, 89.0f) * std::numbers::pi_v<float> / 180;
+    const Quat rot = lookRotation(plano * std::cos(th) + Vec3{0, -std::sin(th), 0});
+    const Quat inv = inverse(rot);
+    const float tanV = std::tan(std::clamp(campo, 5.0f, 170.0f) * std::numbers::pi_v<float> / 360);
+    const float tanH = tanV * std::max(aspecto, 0.1f);
+    const float w = std::max(area.width, 0.02f), h = std::max(area.height, 0.02f);
+    const float x0 = (2 * area.x - 1) * tanH, x1 = (2 * (area.x + w) - 1) * tanH;
+    const float y0 = (2 * area.y - 1) * tanV, y1 = (2 * (area.y + h) - 1) * tanV;
+    float zmin = 1e30f;
+    std::vector<Vec3> q;
+    for (const Vec3& p : puntos) {
+        q.push_back(inv * p);
+        zmin = std::min(zmin, q.back().z);
+    }
+    struct Holgura {
+        float cx, cy;
+        bool cabe;
+    };
+    auto probar = [&](float cz) {
+        float loX = -1e30f, hiX = 1e30f, loY = -1e30f, hiY = 1e30f;
+        for (const Vec3& p : q) {
+            const float d = p.z - cz;
+            loX = std::max(loX, p.x - x1 * d);
+            hiX = std::min(hiX, p.x - x0 * d);
+            loY = std::max(loY, p.y - y1 * d);
+            hiY = std::min(hiY, p.y - y0 * d);
+        }
+        return Holgura{(loX + hiX) / 2, (loY + hiY) / 2, loX <= hiX && loY <= hiY};
+    };
+    float cerca = zmin - 1, lejos = zmin - 4000;
+    for (int i = 0; i < 40; ++i) {
+        const float cz = 0.5f * (cerca + lejos);
+        (probar(cz).cabe ? lejos : cerca) = cz;
+    }
+    const Holgura c = probar(lejos);
+    return {rot * Vec3{c.cx, c.cy, lejos}, rot};
+}
+
+bool mismosBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(EncuadreVista, TheQuickSearchFindsThePlainSearchsPoseToTheBit) {
+    // Random rigs and bays seen from every side, near and far, in free areas from a sliver to the
+    // whole picture.
+    std::uint32_t seed = 5;
+    auto azar = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    EncuadreVista v;
+    for (int i = 0; i < 400; ++i) {
+        std::vector<Vec3> p;
+        const Vec3 camion{azar(-300, 300), azar(0, 3), azar(-300, 300)};
+        caja(p, camion, {azar(1, 1.5f), azar(1, 2.5f), azar(3, 6)});
+        if (i % 2) caja(p, camion + Vec3{azar(-12, 12), 0, azar(-12, 12)}, {1.3f, 2, 6});
+        caja(p, {azar(-300, 300), 0, azar(-300, 300)}, {azar(1.5f, 4), 0.01f, azar(5, 10)});
+        const float ax = azar(0, 0.7f), ay = azar(0, 0.7f);
+        const Rect area{ax, ay, i % 7 == 0 ? 0.01f : azar(0.05f, 1 - ax), azar(0.05f, 1 - ay)};
+        const Vec3 rumbo{azar(-1, 1), 0, azar(-1, 1)};
+        v.pendiente = i % 3 == 0 ? 0 : azar(20, 80);
+        const float campo = azar(30, 90), aspecto = azar(0.5f, 2.4f);
+        const auto rapido = v.encuadrar(p, rumbo, campo, aspecto, area);
+        const auto lento = porTanteo(v, p, rumbo, campo, aspecto, area);
+        EXPECT_TRUE(mismosBits(rapido.posicion, lento.posicion))
+            << "case " << i << ": " << rapido.posicion.x << " " << rapido.posicion.y << " " << rapido.posicion.z << " vs "
+            << lento.posicion.x << " " << lento.posicion.y << " " << lento.posicion.z;
     }
 }
 

@@ -53,7 +53,18 @@ struct Field {
     // Bullet's generic test reports an arbitrary point for a segment that starts inside a solid;
     // ours reports none, so the comparison keeps to segments that start outside.
     bool insideASolid(const btVector3& p) {
-        const auto& objects = world.bullet().getCollisionObjectArray();
+        // Every object whose bounds hold the point, static ones included (they live in the
+        // broadphase only).
+        struct Near : btBroadphaseAabbCallback {
+            btAlignedObjectArray<const btCollisionObject*> found;
+            bool process(const btBroadphaseProxy* proxy) override {
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY) found.push_back(o);
+                return true;
+            }
+        } near;
+        world.bullet().getBroadphase()->aabbTest(p, p, near);
+        const auto& objects = near.found;
         for (int i = 0; i < objects.size(); ++i) {
             const auto* c = static_cast<const btCompoundShape*>(objects[i]->getCollisionShape());
             for (int k = 0; k < c->getNumChildShapes(); ++k) {

@@ -7,6 +7,7 @@
 
 #include "engine/physics/bullet_include.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/overlap.h"
 #include "engine/physics/ray_query.h"
 #include "engine/physics/wheel.h"
 
@@ -97,18 +98,6 @@ std::unique_ptr<btCollisionShape> makeConvex(const Shape& s) {
     case ShapeType::TriangleMesh: break;
     }
     return std::make_unique<btSphereShape>(0.01f);
-}
-
-// Core shapes plus margins; Bullet's GJK reports core distances.
-bool convexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
-                   const btTransform& tb) {
-    btGjkEpaSolver2::sResults res;
-    btVector3 guess = tb.getOrigin() - ta.getOrigin();
-    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
-    if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, res))
-        return res.distance < a->getMargin() + b->getMargin();
-    return res.status == btGjkEpaSolver2::sResults::Penetrating ||
-           res.status == btGjkEpaSolver2::sResults::GJK_Failed;
 }
 
 void hashBytes(std::uint64_t& h, const void* data, std::size_t n) {
@@ -307,7 +296,10 @@ void Body::addToWorld() {
 void Body::enterWorld() {
     int group = isStatic_ ? kGroupStatic : isKinematic_ ? kGroupKinematic : kGroupDynamic;
     int mask = (isStatic_ || isKinematic_) ? kMaskFixed : kMaskDynamic;
-    world_->dynamics_->addRigidBody(rb_.get(), group, mask);
+    if (isStatic_)
+        world_->addFixed(*rb_, group, mask);
+    else
+        world_->dynamics_->addRigidBody(rb_.get(), group, mask);
     inWorld_ = true;
     // Static bodies are "asleep" so Bullet does not refresh their bounds every substep.
     if (isStatic_)
@@ -326,7 +318,10 @@ void Body::removeFromWorld() {
         queue_ = -1;
     }
     if (!inWorld_) return;
-    world_->dynamics_->removeRigidBody(rb_.get());
+    if (isStatic_)
+        world_->removeFixed(*rb_);
+    else
+        world_->dynamics_->removeRigidBody(rb_.get());
     inWorld_ = false;
 }
 
@@ -536,15 +531,28 @@ Trigger::Trigger(PhysicsWorld& world, TriggerDesc desc)
     ghost_->setCollisionFlags(ghost_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     inside_.reserve(64);
     scratch_.reserve(64);
+    fixed_ = !attached_;
     syncToBody();
-    if (enabled_) {
-        world.dynamics_->addCollisionObject(ghost_.get(), kGroupTrigger, kMaskTrigger);
-        ghost_->forceActivationState(attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    }
+    if (enabled_) enter();
 }
 
 Trigger::~Trigger() {
-    if (enabled_) world_->dynamics_->removeCollisionObject(ghost_.get());
+    if (enabled_) leave();
+}
+
+void Trigger::enter() {
+    if (fixed_)
+        world_->addFixed(*ghost_, kGroupTrigger, kMaskTrigger);
+    else
+        world_->dynamics_->addCollisionObject(ghost_.get(), kGroupTrigger, kMaskTrigger);
+    ghost_->forceActivationState(attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+}
+
+void Trigger::leave() {
+    if (fixed_)
+        world_->removeFixed(*ghost_);
+    else
+        world_->dynamics_->removeCollisionObject(ghost_.get());
 }
 
 void Trigger::syncToBody() {
@@ -560,10 +568,9 @@ void Trigger::setEnabled(bool enabled) {
     if (enabled) {
         syncToBody();
         world_->addWaitingStatics();
-        world_->dynamics_->addCollisionObject(ghost_.get(), kGroupTrigger, kMaskTrigger);
-        ghost_->forceActivationState(attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        enter();
     } else {
-        world_->dynamics_->removeCollisionObject(ghost_.get());
+        leave();
     }
 }
 
@@ -579,6 +586,41 @@ Vec3 Trigger::worldPosition() const { return toVec(ghost_->getWorldTransform().g
 // ---------------------------------------------------------------------------------------------
 // PhysicsWorld
 
+// Bullet predicts every non-static body's motion each substep, sleeping ones included; a parked
+// car or a standing trailer would be predicted again from the same pose at rest every time.
+class PhysicsWorld::Dynamics final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar h) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& rb = *m_nonStaticRigidBodies[i];
+            if (!rb.isStaticOrKinematicObject()) PhysicsWorld::predict(rb, h);
+        }
+    }
+};
+
+void PhysicsWorld::predict(btRigidBody& rb, float h) {
+    auto* body = static_cast<Body*>(rb.getUserPointer());
+    static_assert(sizeof(btTransform) == sizeof body->restPose_);
+    // At rest Bullet holds both velocities at exactly zero, and then damping changes nothing and
+    // the predicted pose depends on the pose and the substep alone.
+    const bool resting = body && rb.getActivationState() == ISLAND_SLEEPING && rb.getLinearVelocity().isZero() &&
+                         rb.getAngularVelocity().isZero();
+    if (resting && body->restKnown_ && body->restStep_ == h &&
+        std::memcmp(body->restPose_, &rb.getWorldTransform(), sizeof body->restPose_) == 0)
+        return;
+    rb.applyDamping(h);
+    rb.predictIntegratedTransform(h, rb.getInterpolationWorldTransform());
+    if (!body) return;
+    body->restKnown_ = resting;
+    if (resting) {
+        std::memcpy(body->restPose_, &rb.getWorldTransform(), sizeof body->restPose_);
+        body->restStep_ = h;
+    }
+}
+
 PhysicsWorld::PhysicsWorld(const WorldConfig& config) : config_(config) {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = config.manifoldPoolSize;
@@ -592,7 +634,7 @@ PhysicsWorld::PhysicsWorld(const WorldConfig& config) : config_(config) {
     ghostCallback_ = std::make_unique<btGhostPairCallback>();
     static_cast<btOverlappingPairCache*>(pairCache_.get())->setInternalGhostPairCallback(ghostCallback_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+    dynamics_ = std::make_unique<Dynamics>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           collisionConfig_.get());
     dynamics_->setGravity(btVector3(0, -kGravity, 0));
     // Static bodies never move unless told to; refreshing their bounds every substep costs time and
@@ -668,6 +710,22 @@ void PhysicsWorld::addWaitingStatics() const {
     }
     if (q.size() >= kShuffledFrom) broadphase_->optimize();
     q.clear();
+}
+
+void PhysicsWorld::addFixed(btCollisionObject& object, int group, int mask) {
+    // What btCollisionWorld::addCollisionObject does, minus the object list.
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    object.setBroadphaseHandle(broadphase_->createProxy(lo, hi, object.getCollisionShape()->getShapeType(), &object,
+                                                        group, mask, dispatcher_.get()));
+}
+
+void PhysicsWorld::removeFixed(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+    broadphase_->destroyProxy(proxy, dispatcher_.get());
+    object.setBroadphaseHandle(nullptr);
 }
 
 void PhysicsWorld::compactBodies() const {
@@ -827,7 +885,7 @@ void PhysicsWorld::updateTriggers() {
                     btVector3 cmin, cmax;
                     c.bt->getAabb(ct, cmin, cmax);
                     if (!TestAabbAgainstAabb2(gmin, gmax, cmin, cmax)) continue;
-                    if (!convexOverlap(gshape, gt, static_cast<const btConvexShape*>(c.bt.get()), ct)) continue;
+                    if (!detail::shapesOverlap(gshape, gt, static_cast<const btConvexShape*>(c.bt.get()), ct)) continue;
                     now.push_back({c.serial, c.info.userId, c.info.tag, b->userId_, childIndex, b});
                 }
             }

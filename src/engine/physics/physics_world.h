@@ -211,6 +211,11 @@ private:
     std::uint64_t order_;  // creation order, which is the order of the world's body list
     mutable std::size_t slot_ = 0;  // index in the world's body list
     static bool createdBefore(const Body* a, const Body* b) { return a->order_ < b->order_; }
+    // The pose (and substep) a resting body's motion was last predicted from: the prediction is a
+    // pure function of them while it sleeps, so it need not be made again (PhysicsWorld::predict).
+    alignas(16) unsigned char restPose_[64] = {};
+    float restStep_ = 0;
+    bool restKnown_ = false;
     Vec3 pendingForce_;
     Vec3 pendingTorque_;
     bool hasPendingForce_ = false;
@@ -260,11 +265,14 @@ private:
     };
     Trigger(PhysicsWorld& world, TriggerDesc desc);
     void syncToBody();
+    void enter();
+    void leave();
 
     PhysicsWorld* world_;
     int userId_, tag_, layer_;
     std::uint32_t detectMask_;
     bool enabled_;
+    bool fixed_ = false;  // made free: in the broadphase only (see PhysicsWorld::addFixed)
     Body* attached_;
     Vec3 localPosition_;
     Quat localRotation_;
@@ -379,6 +387,16 @@ private:
     void gatherBusyBodies();
     void gatherWheelNeighbourhoods(const Body& body);
     void forgetBody(Body* body);
+    // Objects that never move by themselves (static bodies, free triggers) live in the broadphase
+    // only, outside Bullet's object list: its walks over that list every substep (bounds, sleep,
+    // islands, kinematic state) then cover only what can move. Casts, pairs and contacts all go
+    // through the broadphase and meet them as before.
+    void addFixed(btCollisionObject& object, int group, int mask);
+    void removeFixed(btCollisionObject& object);
+    // Bullet's prediction of one body's motion over a substep, skipped for a sleeping body already
+    // predicted from the same pose.
+    class Dynamics;
+    static void predict(btRigidBody& rb, float h);
 
     WorldConfig config_;
     std::unique_ptr<btDefaultCollisionConfiguration> collisionConfig_;
