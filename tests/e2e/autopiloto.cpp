@@ -151,16 +151,22 @@ DatosAutopiloto DatosAutopiloto::cargar(const std::string& fichero) {
         nv.limiteSegundos = n.at("limite").get<double>() * 59;
         nv.objetivoSegundos = n.at("objetivo").get<double>();
         nv.remolque = n.at("remolque");
-        for (const json& s : n.at("ruta")) {
-            TramoRuta t;
-            t.modo = s.at("modo").get<std::string>()[0];
-            if (s.contains("recta")) t.recta = s.at("recta");
-            for (const json& q : s.at("puntos")) {
-                if (q.is_string()) t.alZona = true;
-                else t.puntos.push_back({q[0].get<double>(), q[1].get<double>()});
+        auto tramos = [](const json& ruta) {
+            std::vector<TramoRuta> out;
+            for (const json& s : ruta) {
+                TramoRuta t;
+                t.modo = s.at("modo").get<std::string>()[0];
+                if (s.contains("recta")) t.recta = s.at("recta");
+                for (const json& q : s.at("puntos")) {
+                    if (q.is_string()) t.alZona = true;
+                    else t.puntos.push_back({q[0].get<double>(), q[1].get<double>()});
+                }
+                out.push_back(t);
             }
-            nv.ruta.push_back(t);
-        }
+            return out;
+        };
+        nv.ruta = tramos(n.at("ruta"));
+        if (n.contains("atajo")) nv.atajo = tramos(n.at("atajo"));
         d.niveles.push_back(nv);
     }
     for (const json& c : j.at("camiones"))

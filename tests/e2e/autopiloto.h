@@ -28,6 +28,7 @@ struct NivelAutopiloto {
     double objetivoSegundos = 0;  // a clean run within it earns the third star
     bool remolque = false;
     std::vector<TramoRuta> ruta;
+    std::vector<TramoRuta> atajo;  // a shorter way the layout is there to forbid (empty: none)
 };
 
 struct CamionAutopiloto {

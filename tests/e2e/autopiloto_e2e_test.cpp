@@ -1,7 +1,7 @@
 // Every level parked by the autopilot through the simulator with every truck (and the trailer its
 // hitch takes, where the level has one), within its limit with 30 % to spare, within the third
-// star's target and without a touch; and no level parked without touching the steering, or without
-// the trailer.
+// star's target and without a touch; and no level parked without touching the steering, without
+// the trailer, or by the shortcut its layout is there to forbid.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -101,6 +101,34 @@ TEST_P(AutopilotoSinRemolque, CannotParkLeavingTheTrailerBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Niveles, AutopilotoSinRemolque, ::testing::ValuesIn(conRemolque()), [](const auto& caso) {
+    return "N" + std::to_string(caso.param.nivel) + "_camion" + std::to_string(caso.param.camion);
+});
+
+}  // namespace
+
+namespace {
+
+// A level built to forbid a shorter way (the three-point turn's lane, too narrow to turn the rig
+// in one go) does: driven that way, the rig does not park, or strikes something on the way.
+std::vector<Caso> conAtajo() {
+    std::vector<Caso> c;
+    for (const NivelAutopiloto& n : datos().niveles)
+        if (!n.atajo.empty())
+            for (int t : {0, 3}) c.push_back({n.nivel, t});
+    return c;
+}
+
+class AutopilotoAtajo : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(AutopilotoAtajo, TheShortcutTheLayoutForbidsParksNoCleanRig) {
+    if (!muestraSanitizador(GetParam().nivel, GetParam().camion)) GTEST_SKIP() << "driven in the plain stage";
+    NivelAutopiloto n = datos().niveles.at(std::size_t(GetParam().nivel));
+    n.ruta = n.atajo;
+    const ResultadoAutopiloto r = conducirNivel(n, GetParam().camion, datos().camiones.at(std::size_t(GetParam().camion)));
+    EXPECT_FALSE(r.aparcado && r.toques == 0) << "level " << n.nivel << " parks cleanly by its shortcut, in " << r.segundos << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Niveles, AutopilotoAtajo, ::testing::ValuesIn(conAtajo()), [](const auto& caso) {
     return "N" + std::to_string(caso.param.nivel) + "_camion" + std::to_string(caso.param.camion);
 });
 

@@ -129,10 +129,9 @@ TEST_P(EntornoVistaMapa, GroundReadsAtTheMapsStartAndThePaintedBayAndArrowShowAt
             }
         std::printf("[ bay ] level %2d  arrow %5ld px  lines %5ld px\n", n + 1, flecha, lineas);
         // The overview keeps the whole rig too inside the part of the screen the controls leave
-        // free, so on a far start the arrow is some tens of pixels. Level 32 starts 143 m down its
-        // slalom lane, in the estate's haze: its bay's lines come to some thirty-odd pixels.
+        // free, so on a far start the arrow is some tens of pixels.
         EXPECT_GT(flecha, 30) << "the bay's arrow is not in view";
-        EXPECT_GT(lineas, n == 31 ? 25 : 50) << "the bay's painted lines are not in view";
+        EXPECT_GT(lineas, 50) << "the bay's painted lines are not in view";
     }
 }
 

@@ -344,6 +344,8 @@ def autopilot_data():
     good drive goes, the limit, the trailer; the trucks' axle and hitch positions."""
     from catalogo import REMOLQUES
     from niveles_tabla import HABILIDAD
+    tramos = lambda ruta: [dict({"modo": seg[0], "puntos": [q if q == "Z" else list(q) for q in seg[1]]},
+                                **({"recta": seg[2]} if len(seg) > 2 else {})) for seg in ruta]
     niveles = []
     for i, e in enumerate(escalera()):
         lay, n = colocar(i), NIVELES[i]
@@ -352,9 +354,11 @@ def autopilot_data():
                         "remolque": lay["remolque"] is not None,
                         # The ladder's rung, for the content checks.
                         "escalera": {"holgura": list(e["holgura"]), "hueco": e["hueco"], "distancia": round(e["distancia"], 1),
+                                     "giro": round(e["giro"]),
                                      "reversas": e["reversas"], "cuidado": e["cuidado"], "medido": e["medido"]},
-                        "ruta": [dict({"modo": seg[0], "puntos": [q if q == "Z" else list(q) for q in seg[1]]},
-                                      **({"recta": seg[2]} if len(seg) > 2 else {})) for seg in lay["ruta"]]})
+                        "ruta": tramos(lay["ruta"]),
+                        # A way the level's layout is there to forbid, for the checks that it does.
+                        **({"atajo": tramos(lay["atajo"])} if lay.get("atajo") else {})})
     camiones = []
     for c in CAMIONES:
         ejes = c["ejes"]

@@ -43,7 +43,7 @@ def tabla_readme():
         l, w = HOLGURAS[e["clase"]]
         filas.append(f"| {e['nivel'] + 1} | {MAPAS[e['mapa']]} | {e['texto']} | {MARGEN[e['clase']]} (+{l:g} m, +{w:g} m) "
                      f"| {e['distancia']:.0f} m | {e['reversas']} | {_mmss(e['limite'])} ({e['limite']:.0f} s) "
-                     f"| {e['objetivo']:.0f} s |")
+                     f"| {e['objetivo']:g} s |")
     return "\n".join(filas) + "\n"
 
 

@@ -73,25 +73,41 @@ def bahia_abierta(p, pared):
 
 def entre_coches(p, pared):
     """A bay between parked cars, with a row of props closing its head; a later start faces away
-    from it."""
+    from it, and later ones back in, from afar or from past its open head."""
     zx, zz = 0, p.get("fondo", 14)
     hueco = p["hueco"]  # clear width between the cars on either side
     props = []
     for k in range(p["coches"]):
         z = zz - 4 + 6.4 * k
         props += coche(-hueco / 2 - 0.95, z) + coche(hueco / 2 + 0.95, z)
-    props += fila(pared, -14, zz + 9, 14, zz + 9)
     sx = p["salida"]
     salida, ruta = (sx, -38, 0), [("D", [(sx, -26), (sx * 0.35, -10), (0, -2), "Z"])]
-    if p.get("de_espaldas"):
+    zona = (zx, zz, 0)
+    if p.get("de_espaldas") and p.get("marcha_atras"):
+        # Facing away from the bay, which faces the same way: a long way back, and across, into it.
+        salida = (sx, -34, 180)
+        zona = (zx, zz, 180)
+        ruta = [("R", [(sx, -30), (sx * 0.5, -23), (sx * 0.1, -15), (0, -9), "Z"])]
+        props += fila(pared, -14, zz + 9, 14, zz + 9)
+    elif p.get("marcha_atras"):
+        # Open at its head: the start stands on past it, off to one side, and the rig backs down
+        # into the bay between the cars.
+        arriba = zz + 6.4 * p["coches"] + 26
+        salida, ruta = (sx, arriba, 0), [("R", [(sx, arriba - 6), (sx * 0.5, arriba - 13), "Z"])]
+    else:
+        props += fila(pared, -14, zz + 9, 14, zz + 9)
+    if p.get("de_espaldas") and not p.get("marcha_atras"):
         # Facing away from the bay: a wide loop round towards the middle first.
         giro = 1 if sx < 0 else -1
         salida = (sx, -34, 180)
         ruta = [("D", [(sx, -40), (sx + giro * 4, -47), (sx + giro * 11, -48), (sx + giro * 15, -42),
                        (sx + giro * 15, -32), (0, -2), "Z"])]
-    return {"salida": salida, "zona": (zx, zz, 0), "ancla": "centro", "props": props,
-            "cruce": [(-34, -22), (30, -22), (35, -18), (35, -14), (30, -10), (-34, -10), (-39, -14), (-39, -18)],
-            "ruta": ruta}
+    cruce = [(-34, -22), (30, -22), (35, -18), (35, -14), (30, -10), (-34, -10), (-39, -14), (-39, -18)]
+    if p.get("marcha_atras") and not p.get("de_espaldas"):
+        # Across the way back to the bay once, and round beyond the rig's nose.
+        cruce = [(-26, arriba - 11), (30, arriba - 11), (34, arriba - 7), (34, arriba + 5), (30, arriba + 9),
+                 (-36, arriba + 9), (-40, arriba + 5), (-40, arriba - 7), (-36, arriba - 11)]
+    return {"salida": salida, "zona": zona, "ancla": "centro", "props": props, "cruce": cruce, "ruta": ruta}
 
 
 def muelle(p, pared):
@@ -154,6 +170,11 @@ def carriles(p, pared):
             # The lane ends in a wall of props just past the bay.
             props += fila(pared, 36 + ANCHO[pared] / 2, -h, 36 + ANCHO[pared] / 2, h)
         ruta += [(10, 0), "Z"]
+    if p.get("marcha_atras"):
+        # The other way and backwards: from lane B, the tail round the turn and down lane A into a
+        # bay near its mouth.
+        return {"salida": (14, 0, 90), "zona": (-30, -28, 0), "ancla": "centro", "props": props,
+                "ruta": [("R", [(6, 0), (-14, 0), (-22, 0), (-27.7, -2.3), (-30, -8), (-30, -14), "Z"])]}
     return {"salida": (-30, -40, 0), "zona": zona, "ancla": "centro", "props": props,
             "ruta": [("D", ruta)]}
 
@@ -173,10 +194,22 @@ def slalom(p, pared):
         props += barrera(-lado * (borde - 0.4), z, lado * (borde - abierto), z)
         ruta += [(lado * centro, z - 4), (lado * centro, z + 2)]
     zz = -26 + n * paso + 18
-    return {"salida": (0, -44, 0), "zona": (0, zz, 0), "ancla": "centro", "props": props,
-            # Across the lane's mouth, and back round behind the start.
-            "cruce": [(-30, -37), (30, -37), (34, -40), (34, -49), (30, -52), (-30, -52), (-34, -49), (-34, -40)],
-            "ruta": [("D", ruta + [(0, zz - 12), "Z"])]}
+    out = {"salida": (0, -44, 0), "zona": (0, zz, 0), "ancla": "centro", "props": props,
+           # Across the lane's mouth, and back round behind the start.
+           "cruce": [(-30, -37), (30, -37), (34, -40), (34, -49), (30, -52), (-30, -52), (-34, -49), (-34, -40)],
+           "ruta": [("D", ruta + [(0, zz - 12), "Z"])]}
+    if p.get("marcha_atras"):
+        # Backwards through the gates: the start past the last one, facing on, the bay outside the
+        # lane's mouth.
+        arriba = -26 + (n - 1) * paso + 14
+        atras = [(0, arriba - 6)]
+        for j in reversed(range(n)):
+            z = -26 + j * paso
+            lado = 1 if j % 2 == 0 else -1
+            # A little inside the gap's middle: backing, the cab swings out towards the lane's side.
+            atras += [(lado * (centro - 0.8), z + 4), (lado * (centro - 0.8), z - 2)]
+        out.update(salida=(0, arriba, 0), zona=(0, -53, 0), cruce=[], ruta=[("R", atras + ["Z"])])
+    return out
 
 
 def enganche(p, pared):
@@ -193,7 +226,10 @@ def enganche(p, pared):
     tx, tz, th = 12, -14, p.get("angulo", 0)
     eje = lambda d: (tx + math.sin(math.radians(th)) * d, tz + math.cos(math.radians(th)) * d)
     return {"salida": (0, -40, 0), "zona": (p["zx"], 40, 0), "ancla": "centro", "props": props,
-            "cruce": [(-20, 22), (26, 22), (31, 25), (31, 29), (26, 32), (-20, 32), (-25, 29), (-25, 25)],
+            # Across the towed rig's way once, and back beyond the bay's head: a rig that waits for
+            # the car stands clear of the lap's other side. It sets off just short of the way, so a
+            # lap later it crosses as the towed rig comes up to it.
+            "cruce": [(-2, 18), (30, 18), (34, 22), (34, 62), (30, 66), (-24, 66), (-28, 62), (-28, 22), (-24, 18)],
             "remolque": (tx, tz, th),
             "ruta": [("D", [(0, -28), (2, -12), eje(12), eje(20), eje(26)]), ("A",),
                      ("D", [(12, 22), (p["zx"], 30), "Z"])]}
@@ -257,9 +293,28 @@ def puerta(p, pared):
     props += fila(pared, x0 + 3, z1 + 1.5 + ANCHO[pared] / 2, x1 - 3, z1 + 1.5 + ANCHO[pared] / 2)
     sx = p.get("salida", 0)
     medio = (gx + zx) / 2
-    return {"salida": (sx, -34, 0), "zona": (zx, 32, 0), "ancla": "centro", "props": props,
-            "cruce": [(-40, -14), (36, -14), (40, -11), (40, -7), (36, -10), (-40, -10), (-44, -7), (-44, -11)],
-            "ruta": [("D", [(sx, -26), (gx, -14), (gx, -8), (gx, 2), (medio, 11), (zx, 19), "Z"], 8)]}
+    out = {"salida": (sx, -34, 0), "zona": (zx, 32, 0), "ancla": "centro", "props": props,
+           "cruce": [(-40, -14), (36, -14), (40, -11), (40, -7), (36, -10), (-40, -10), (-44, -7), (-44, -11)],
+           "ruta": [("D", [(sx, -26), (gx, -14), (gx, -8), (gx, 2), (medio, 11), (zx, 19), "Z"], 8)]}
+    if p.get("bahia") and p.get("junto_puerta"):
+        # The dock against the gate's own fence, beside it: in, up past it, and straight back down.
+        b, dx = p["bahia"], p["junto_puerta"]
+        for lado in (-1, 1):
+            props += valla(dx + lado * (b / 2 + 0.15), z0, dx + lado * (b / 2 + 0.15), z0 + 7)
+        out.update(zona=(dx, z0 + 0.5, 0), ancla="fondo",
+                   ruta=[("D", [(sx, -26), (gx, -14), (gx, -8), (gx, 2), (gx + 3, 12), (dx - 0.5, 20), (dx, 24), (dx, 32)]),
+                         ("R", ["Z"])])
+    elif p.get("bahia"):
+        # The bay a dock against the pen's far side, between two short fences: in through the gate,
+        # up past the dock, and back round into it.
+        zb, b = 14, p["bahia"]
+        for lado in (-1, 1):
+            props += valla(x1 - 7, zb + lado * (b / 2 + 0.15), x1, zb + lado * (b / 2 + 0.15))
+        carril = x1 - 24.5
+        out.update(zona=(x1 - 0.5, zb, 270), ancla="fondo",
+                   ruta=[("D", [(sx, -26), (gx, -14), (gx, -8), (gx, 2), (carril, zb - 6), (carril, zb + 12), (carril + 1, zb + 20)]),
+                         ("R", [(carril + 2, zb + 12), (carril + 5, zb + 4), (carril + 10, zb + 0.4), "Z"])])
+    return out
 
 
 def atras_coches(p, pared):
@@ -305,6 +360,43 @@ def callejon(p, pared):
             "ruta": [("D", [(0, -30), (0, 8), (1.5, 18), (1.5, za + 3)]),
                      ("R", [(1.7, za + 3), (3.5, za + 0.5), (6, za - 1.8), (9, za - 2), (13, za - 2)]),
                      ("D", [(10, za - 2), (7, za - 2), (2.8, za - 3.8), (1, za - 8), (0, za - 14), "Z"])]}
+
+
+def vuelta_remolque(p, pared):
+    """Couple the trailer behind, tow it up a lane too narrow to turn the rig in, back the trailer
+    round into a side road off its right, and come out forward, the other way, to a bay down the
+    lane: a three-point turn with the trailer."""
+    w, a, largo = p["ancho"], p["brazo"], p["largo"]  # the lane's width; the side road's width and length
+    t = ANCHO[pared]
+    za = 30  # the side road's centre line
+    sur, norte = za - a / 2, za + a / 2
+    fin = za + 38  # the lane's closed end: room for the whole rig past the side road
+    este = w / 2 + largo
+    props = fila(pared, -w / 2 - t / 2, -28, -w / 2 - t / 2, fin + t)     # west side, into the corner
+    props += fila(pared, -w / 2, fin + t / 2, w / 2 + t, fin + t / 2)    # the lane's closed end
+    props += fila(pared, w / 2 + t / 2, -28, w / 2 + t / 2, sur - t)     # east side, up to the side road
+    props += fila(pared, w / 2 + t / 2, norte, w / 2 + t / 2, fin)       # east side, past it
+    props += fila(pared, w / 2, sur - t / 2, este + t, sur - t / 2)      # the side road's near side
+    props += fila(pared, w / 2 + t, norte + t / 2, este + t, norte + t / 2)  # its far side
+    props += fila(pared, este + t / 2, sur, este + t / 2, norte)         # its end
+    x0 = -w / 2 + 5  # up the lane's far side, with room for the cab to swing out as the trailer goes in
+    r = 13  # the trailer's axle round the corner: wide enough for the semi-trailer
+    arco = [(x0 + r - r * math.cos(math.radians(g)), za + r - r * math.sin(math.radians(g))) for g in (15, 35, 55, 75)]
+    # Out of the side road, the truck's rear axle round a 10 m turn into the lane.
+    cx, cz = w / 2 + 5.5, za - 10
+    salida = [(cx + 10 * math.cos(math.radians(g)), cz + 10 * math.sin(math.radians(g))) for g in (105, 125, 145, 165, 180)]
+    # The shortcut the lane forbids: a U-turn in one go, the rear axle's circle as wide as the lane
+    # allows with room for the cab to swing out beyond it.
+    cz, r_u = za - 6, (w / 2 - 3.5 - x0) / 2
+    vuelta = [(x0 + r_u - r_u * math.cos(math.radians(g)), cz + r_u * math.sin(math.radians(g))) for g in range(0, 181, 30)]
+    return {"salida": (0, -40, 0), "zona": (0, p.get("zona_z", -16), 180), "ancla": "centro", "props": props,
+            "remolque": (0, -52.8, 0), "remolque_detras": True,
+            "atajo": [("A",), ("D", [(0, -24), (x0, -4)] + vuelta + [(x0 + 2 * r_u, cz - 4)]),
+                      ("D", [(x0 + 2 * r_u, cz - 10), "Z"])],
+            "ruta": [("A",),
+                     ("D", [(0, -24), (x0, -4), (x0, za + 8), (x0, za + 27)]),
+                     ("R", [(x0, za + r + 4), (x0, za + r)] + arco + [(x0 + r, za), (w / 2 + 6, za), (w / 2 + 14, za)]),
+                     ("D", salida + [(cx - 10, cz - 6), "Z"])]}
 
 
 def camion(x, z, largo=12.0):
@@ -425,7 +517,7 @@ def paralelo_remolque(p, pared):
 SKILLS = {f.__name__: f for f in (bahia_abierta, entre_coches, muelle, paralelo, carriles, slalom, enganche,
                                   remolque_curvas, remolque_muelle, puerta, atras_coches, callejon,
                                   entre_camiones, rampa, rotonda, esquina_callejon, puerta_remolque,
-                                  paralelo_remolque)}
+                                  paralelo_remolque, vuelta_remolque)}
 
 HABILIDAD = {
     "bahia_abierta": "forward into an open bay",
@@ -446,6 +538,7 @@ HABILIDAD = {
     "esquina_callejon": "reversing round a corner into an alley",
     "puerta_remolque": "threading a gate with the trailer",
     "paralelo_remolque": "parallel parking with a trailer",
+    "vuelta_remolque": "three-point turn with a trailer",
 }
 
 
@@ -464,40 +557,40 @@ NIVELES = [
     N("entre_coches", "facil", 22.2, giro=15, salida=14, hueco=6.0, coches=1),
     N("slalom", "facil", 34.3, paso=17, puertas=3, hueco=7.0),
     N("muelle", "facil", 57.1, ancho=6.5, fondo=6, atras=23),
-    N("paralelo", "facil", 40.0, giro=-10, hueco=23, salida=(-12, 0), atras=6),
+    N("paralelo", "facil", 47.8, giro=-10, hueco=23, marcha_atras=True, salida=(-12, 0), atras=6),
     N("carriles", "facil", 35.4, origen=(4, 0), ancho=11, giros=1, cierre=True, atras=6),
-    N("puerta", "facil", 62.7, giro=-15, puerta=8.0, gx=-6, zx=5, atras=40),
+    N("puerta", "facil", 63.8, giro=-15, puerta=8.0, gx=-6, zx=5, bahia=6.5, atras=40),
     N("entre_camiones", "facil", 59.3, espejo=True, giro=10, ancho=5.4, carril=2, atras=30),
-    N("enganche", "facil", 41.7, zx=6, detras=True),
-    N("remolque_curvas", "facil", 81.6, ancho=11, giros=1),
-    N("puerta", "media", 55.3, giro=20, espejo=True, cruce=True, puerta=6.5, gx=-8, zx=6, salida=6, atras=16),
-    N("remolque_muelle", "facil", 122.9, ancho=6.5, fondo=8),
+    N("enganche", "media", 41.9, zx=6, detras=True),
+    N("remolque_curvas", "media", 81.8, ancho=11, giros=1),
+    N("puerta", "media", 58.7, giro=20, espejo=True, cruce=True, puerta=6.5, gx=-8, zx=6, salida=6, bahia=5.6, junto_puerta=4, atras=10),
+    N("remolque_muelle", "media", 123.3, ancho=6.5, fondo=8),
     # Map 1, the logistics yard: racks, tighter bays, cars crossing; its own skills are backing into
     # a car park's bay, the roundabout and the loading bay up a ramp.
     N("bahia_abierta", "media", 31.5, giro=90, salida=4, zona=(-6, 12), hito=(-20, -4), contra_muro=True),
-    N("entre_coches", "media", 31.3, giro=180, salida=-12, hueco=5.0, coches=2, de_espaldas=True),
-    N("atras_coches", "facil", 61.6, giro=-90, hueco=5.6, coches=1, cabeza=4, atras=38),
-    N("rotonda", "media", 37.3, giro=90, cruce=True, isla=7, exterior=16),
-    N("paralelo", "media", 56.4, espejo=True, giro=170, hueco=20, marcha_atras=True, salida=(-20, 20), atras=35),
-    N("slalom", "media", 43.8, giro=90, paso=16.5, puertas=4, hueco=6.5, atras=10),
-    N("carriles", "media", 41.2, giro=180, ancho=9.0, giros=2, atras=10),
-    N("enganche", "media", 73.2, espejo=True, giro=-90, zx=-4, atras=10),
+    N("entre_coches", "media", 36.3, giro=180, salida=-12, hueco=5.0, coches=2, de_espaldas=True, marcha_atras=True),
+    N("atras_coches", "media", 61.8, giro=-90, hueco=6.0, coches=1, cabeza=4, atras=38),
     N("rampa", "media", 54.9, giro=180, ancho=5.6, largo=14, alto=0.7, atras=12),
-    N("atras_coches", "media", 56.3, espejo=True, giro=-90, hueco=4.8, coches=3, fondo=2, enfrente=-5, cabeza=2.5, atras=20),
-    N("remolque_curvas", "media", 98.2, giro=-90, ancho=11.5, giros=2),
-    N("remolque_muelle", "media", 125.1, espejo=True, giro=180, ancho=6.0, fondo=13, atras=6),
+    N("paralelo", "media", 56.4, espejo=True, giro=170, hueco=20, marcha_atras=True, salida=(-20, 20), atras=35),
+    N("slalom", "media", 68.8, giro=90, paso=16.5, puertas=4, hueco=6.5, marcha_atras=True),
+    N("carriles", "dificil", 46.7, giro=180, ancho=10.0, giros=1, marcha_atras=True),
+    N("enganche", "dificil", 73.3, espejo=True, giro=-90, zx=-4, atras=10),
+    N("rotonda", "dificil", 37.5, giro=90, cruce=True, isla=7, exterior=16),
+    N("atras_coches", "dificil", 69.8, espejo=True, giro=-90, hueco=4.8, coches=3, fondo=2, enfrente=-5, cabeza=2.5, atras=20),
+    N("remolque_curvas", "dificil", 98.4, giro=-90, ancho=11.5, giros=2),
+    N("remolque_muelle", "dificil", 125.5, espejo=True, giro=180, ancho=6.0, fondo=13, atras=6),
     # Map 2, the industrial estate: tight zones, narrow lanes, traffic; its own skills are the dead
     # end, the alley round a corner and the trailer threaded through gates and gaps.
-    N("entre_coches", "dificil", 24.2, giro=45, salida=16, hueco=4.6, coches=2, cruce=True, atras=4),
-    N("esquina_callejon", "media", 60.4, giro=90, ancho=5.8, calle=15, fondo=12, atras=40),
+    N("entre_coches", "media", 29.5, giro=45, salida=-10, hueco=5.2, coches=2, cruce=True, marcha_atras=True),
+    N("esquina_callejon", "media", 60.4, giro=90, ancho=6.6, calle=15, fondo=12, atras=40),
     N("muelle", "dificil", 68.0, giro=90, espejo=True, ancho=5.0, fondo=10, vecinos=True, atras=14),
     N("paralelo", "dificil", 56.9, giro=180, hueco=18, marcha_atras=True, salida=(-16, 10), cruce=True, atras=42),
-    N("callejon", "media", 64.9, giro=90, ancho=11, brazo=13, atras=40),
-    N("enganche", "dificil", 67.4, giro=180, zx=11, angulo=-25),
+    N("callejon", "dificil", 65.0, giro=90, ancho=11, brazo=13, atras=40),
+    N("enganche", "dificil", 69.5, giro=180, cruce=True, zx=11, angulo=-25),
     N("puerta_remolque", "dificil", 58.7, giro=-90, puerta=6.0, gx=-5),
-    N("slalom", "dificil", 53.8, giro=180, paso=16, puertas=5, hueco=7.5, atras=27),
+    N("slalom", "dificil", 78.5, giro=180, paso=16, puertas=5, hueco=7.5, marcha_atras=True),
     N("paralelo_remolque", "dificil", 55.8, espejo=True, giro=90, hueco=44, atras=9),
-    N("callejon", "dificil", 61.3, giro=-90, espejo=True, ancho=10.5, brazo=12, zona_z=-12, atras=16),
+    N("vuelta_remolque", "dificil", 97.9, giro=-90, espejo=True, ancho=13, brazo=16, largo=24),
     N("remolque_curvas", "dificil", 103.1, giro=180, ancho=11, giros=2, bahia=-20),
     N("remolque_muelle", "dificil", 131.5, giro=-90, espejo=True, ancho=5.5, fondo=12, vecinos=True, atras=26),
 ]
@@ -553,9 +646,10 @@ def colocar(i):
     for pr in lay["props"]:
         x, z = pt(pr[1], pr[2])
         out["props"].append((pr[0], x, z, rumbo(pr[3])) + tuple(pr[4:]))
-    for seg in lay["ruta"]:
-        puntos = [q if q == "Z" else pt(*q) for q in (seg[1] if len(seg) > 1 else [])]
-        out["ruta"].append((seg[0], puntos) + tuple(seg[2:]))
+    for clave in ("ruta", "atajo"):
+        for seg in lay.get(clave, []):
+            puntos = [q if q == "Z" else pt(*q) for q in (seg[1] if len(seg) > 1 else [])]
+            out.setdefault(clave, []).append((seg[0], puntos) + tuple(seg[2:]))
     # A crossing car drives the layout's own lap, one that crosses the way the rig takes.
     out["cruce"] = [pt(*q) for q in lay["cruce"]] if n["cruce"] else None
     return out
@@ -579,15 +673,41 @@ LIMITE = (1.3, 2.2)
 OBJETIVO = (1.0, 1.3)
 
 
+# Where a level squeezes the rig through an opening: the parameters that give its clear width.
+# Lanes, rings and parallel gaps are room to turn or a length to fit, not a width to thread.
+ESTRECHOS = {"entre_coches": ("hueco",), "atras_coches": ("hueco",), "slalom": ("hueco",),
+             "puerta": ("puerta", "bahia"), "muelle": ("ancho",), "entre_camiones": ("ancho",), "rampa": ("ancho",),
+             "remolque_muelle": ("ancho",), "esquina_callejon": ("ancho",), "puerta_remolque": ("puerta",)}
+
+
 def _hueco(n):
-    """The narrowest clear width the level asks the rig through, metres (None: open ground)."""
-    p = n["p"]
-    if n["skill"] == "rotonda":
-        return p["exterior"] - p["isla"]
-    for k in ("hueco", "puerta", "ancho"):
-        if k in p:
-            return p[k]
-    return None
+    """The narrowest opening the level threads the rig through, metres (None: it threads none)."""
+    anchos = [n["p"][k] for k in ESTRECHOS.get(n["skill"], ()) if k in n["p"]]
+    return min(anchos) if anchos else None
+
+
+def _puntos(lay):
+    """The good drive as a line on the ground: the start, the route's points, the trailer, the zone."""
+    puntos = [lay["salida"][:2]]
+    for seg in lay["ruta"]:
+        if seg[0] == "A":
+            puntos.append(lay["remolque"][:2])
+        else:
+            puntos += [lay["zona"][:2] if q == "Z" else q for q in seg[1]]
+    return puntos
+
+
+def _giro(puntos):
+    """Degrees the good drive turns through, corner by corner; a change of direction at a reversal
+    (a cusp) is no turn."""
+    total = 0.0
+    for a, b, c in zip(puntos, puntos[1:], puntos[2:]):
+        if math.hypot(b[0] - a[0], b[1] - a[1]) < 0.5 or math.hypot(c[0] - b[0], c[1] - b[1]) < 0.5:
+            continue
+        d = abs(math.remainder(math.atan2(c[0] - b[0], c[1] - b[1]) - math.atan2(b[0] - a[0], b[1] - a[1]), 2 * math.pi))
+        if d < math.radians(100):
+            total += math.degrees(d)
+    return total
 
 
 def detalle(n):
@@ -596,12 +716,17 @@ def detalle(n):
     m = lambda v: f"{v:g} m"
     partes = {
         "bahia_abierta": lambda: ["starting nose to a wall"] if p.get("contra_muro") else [],
-        "entre_coches": lambda: [f"{m(p['hueco'])} between the cars"] + (["starting facing away"] if p.get("de_espaldas") else []),
-        "slalom": lambda: [f"{p['puertas']} gates {m(p['paso'])} apart, {m(p['hueco'])} openings"],
+        "entre_coches": lambda: [f"{m(p['hueco'])} between the cars"] + (["starting facing away"] if p.get("de_espaldas") else []) +
+                        (["backing in"] if p.get("marcha_atras") and p.get("de_espaldas") else
+                         ["backing in from past its head"] if p.get("marcha_atras") else []),
+        "slalom": lambda: [f"{p['puertas']} gates {m(p['paso'])} apart, {m(p['hueco'])} openings"] +
+                  (["backwards"] if p.get("marcha_atras") else []),
         "muelle": lambda: [f"{m(p['ancho'])} wide, {m(p['fondo'])} deep"] + (["cars beside"] if p.get("vecinos") else []),
         "paralelo": lambda: [f"{m(p['hueco'])} gap", "backing in" if p.get("marcha_atras") else "forwards"],
-        "carriles": lambda: [f"{m(p['ancho'])} lanes", "two turns" if p["giros"] == 2 else "one turn"],
-        "puerta": lambda: [f"{m(p['puerta'])} gate"],
+        "carriles": lambda: [f"{m(p['ancho'])} lanes", "two turns" if p["giros"] == 2 else
+                             "backing round one turn" if p.get("marcha_atras") else "one turn"],
+        "puerta": lambda: [f"{m(p['puerta'])} gate"] + ([f"backing into a {m(p['bahia'])} dock inside"] if p.get("bahia") else []) +
+                  (["beside the gate"] if p.get("junto_puerta") else []),
         "enganche": lambda: ["trailer behind"] if p.get("detras") else
                     ["trailer beside"] + (["at an angle"] if p.get("angulo") else []),
         "entre_camiones": lambda: [f"{m(p['ancho'])} between the trucks"],
@@ -616,6 +741,7 @@ def detalle(n):
         "callejon": lambda: [f"{m(p['ancho'])} lane, {m(p['brazo'])} arm"],
         "puerta_remolque": lambda: [f"{m(p['puerta'])} gate"],
         "paralelo_remolque": lambda: [f"{m(p['hueco'])} gap"],
+        "vuelta_remolque": lambda: [f"{m(p['ancho'])} lane, {m(p['brazo'])} side road"],
     }[k]()
     if n["cruce"] and k != "rotonda":
         partes.append("a car crossing")
@@ -632,18 +758,14 @@ def escalera():
         rl, ro = razones(i)
         limite = round(cuidado * rl)
         minutos = round(limite / 59, 4)  # the stopwatch's minutes are 59 s
-        objetivo = min(math.ceil(cuidado * ro), math.floor(cuidado * OBJETIVO[1]))
-        puntos = [lay["salida"][:2]]
-        for seg in lay["ruta"]:
-            if seg[0] == "A":
-                puntos.append(lay["remolque"][:2])
-            else:
-                puntos += [lay["zona"][:2] if q == "Z" else q for q in seg[1]]
+        # To a tenth of a second, so the ratio falls level by level as the table means it to.
+        objetivo = min(math.ceil(cuidado * ro * 10), math.floor(cuidado * OBJETIVO[1] * 10)) / 10
+        puntos = _puntos(lay)
         distancia = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(puntos, puntos[1:]))
         out.append({"nivel": i, "mapa": i // 12, "skill": n["skill"],
                     "texto": HABILIDAD[n["skill"]] + (": " + detalle(n) if detalle(n) else ""),
                     "clase": n["clase"], "holgura": HOLGURAS[n["clase"]], "hueco": _hueco(n),
-                    "distancia": distancia, "reversas": sum(1 for s in lay["ruta"] if s[0] != "D"),
+                    "distancia": distancia, "giro": _giro(puntos), "reversas": sum(1 for s in lay["ruta"] if s[0] != "D"),
                     "cuidado": cuidado, "medido": n["cuidado"] is not None,
                     "minutos": minutos, "limite": limite, "objetivo": objetivo,
                     "razonLimite": limite / cuidado, "razonObjetivo": objetivo / cuidado})
