@@ -7,9 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/headless/headless_platform.h"
+#include "app/sim.h"
 #include "engine/script/script_runner.h"
-#include "engine/ui/pointer_feed.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 #include "support/probe_components.h"
@@ -25,36 +24,24 @@ public:
     std::string fieldFault() const override { return count > 10 ? "more than 10" : ""; }
 };
 
-class TestHost final : public ScriptHost {
-public:
-    TestHost()
-        : platform_(HeadlessOptions{std::string(RIGPARK_TEST_DATA) + "/sim", "", true, 1}, [](Registry& r) {
-              probes::registerAll(r);
-              r.add<Bounded>();
-          }) {
-        platform_.engine().gatherInput = [this] { feed_.publishTouches(platform_.engine()); };
-    }
-    Engine& engine() override { return platform_.engine(); }
-    const Registry& registry() override { return platform_.registry(); }
-    CaptureLog& log() override { return platform_.log(); }
-    const Audio* audio() override { return &platform_.audio(); }
-    void frame(float dt) override { platform_.engine().frame(dt); }
-    void pointer(PointerPhase phase, int id, Vec2 at) override { feed_.apply(platform_.engine(), phase, id, at); }
-    int freeTouch() const override { return feed_.freeTouch(); }
-    bool screenshot(const std::string&, std::string&) override { return true; }
-    bool resize(int, int, std::string&) override { return true; }
-
-private:
-    HeadlessPlatform platform_;
-    PointerFeed feed_;
-};
+// The simulator's own host, with the probes and the field above beside the game's components.
+SimOptions testOptions() {
+    SimOptions o;
+    o.assetsDir = std::string(RIGPARK_TEST_DATA) + "/sim";
+    o.memoryPrefs = true;
+    o.registerExtra = [](Registry& r) {
+        probes::registerAll(r);
+        r.add<Bounded>();
+    };
+    return o;
+}
 
 struct Outcome {
     int status = -1;
     std::string out, err;
 };
 
-Outcome run(TestHost& host, const std::string& script) {
+Outcome run(SimHost& host, const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out, err;
     Outcome r;
@@ -67,7 +54,7 @@ Outcome run(TestHost& host, const std::string& script) {
 constexpr const char* kReady = "{\"scene\":\"SimPrueba\"}\n{\"frames\":1}\n";
 
 TEST(ScriptRunner, ARefusedSetLeavesTheValueThatRanBefore) {
-    TestHost host;
+    SimHost host(testOptions());
     std::string error;
     const auto doc = nlohmann::json::parse(R"({"objects":[{"name":"B","components":[{"type":"Bounded"}]}]})");
     ASSERT_TRUE(host.engine().loadSceneJsonNow("Prueba", doc, "Prueba.json", error)) << error;
@@ -81,7 +68,7 @@ TEST(ScriptRunner, ARefusedSetLeavesTheValueThatRanBefore) {
 }
 
 TEST(ScriptRunner, ASecondPressOfAPressedWidgetIsRefusedAndTheFirstStillHolds) {
-    TestHost host;
+    SimHost host(testOptions());
     Outcome r = run(host, std::string(kReady) + R"({"press":"UI/Boton"})" "\n" R"({"press":"UI/Boton"})" "\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("line 4: \"UI/Boton\" is already pressed"), std::string::npos) << r.err;
@@ -91,7 +78,7 @@ TEST(ScriptRunner, ASecondPressOfAPressedWidgetIsRefusedAndTheFirstStillHolds) {
 }
 
 TEST(ScriptRunner, ZeroFramesRunNothingAndAreNoError) {
-    TestHost host;
+    SimHost host(testOptions());
     Outcome r = run(host, std::string(kReady) + R"({"frames":0})" "\n" R"({"seconds":0})" "\n"
                 R"({"get":"R","component":"Receiver","field":"frames"})" "\n");
     EXPECT_EQ(r.status, 0) << r.err;
