@@ -86,3 +86,58 @@ TEST(ScriptRunner, ZeroFramesRunNothingAndAreNoError) {
 }
 
 }  // namespace
+
+// `until` runs frames one at a time until its query answers as wanted, or its time is up, and
+// prints the query's last answer (the query itself prints nothing of its own).
+TEST(ScriptRunner, UntilWaitsFrameByFrameForTheAnswerOrItsTime) {
+    const std::string frames = R"({"get":"R","component":"Receiver","field":"frames"})";
+    const struct {
+        const char* name;
+        std::string line;
+        const char* printed;
+        int framesAfter;
+    } cases[] = {
+        {"reached", R"({"until":)" + frames + R"(,"is":5,"within":1})", "5", 5},
+        {"already so", R"({"until":)" + frames + R"(,"is":0,"within":1})", "0", 0},
+        {"time up", R"({"until":)" + frames + R"(,"is":1000,"within":0.1})", "6", 6},
+        {"another query", R"({"until":{"sceneName":true},"is":"SimPrueba","within":1})", "\"SimPrueba\"", 0},
+    };
+    // Straight after the first scene line, before any scene is loaded, it waits for the load.
+    {
+        SimHost host(testOptions());
+        Outcome r = run(host, "{\"scene\":\"SimPrueba\"}\n{\"until\":" + frames + ",\"is\":2,\"within\":1}\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "{\"line\":2,\"value\":2}\n");
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimHost host(testOptions());
+        Outcome r = run(host, std::string(kReady) + c.line + "\n" + frames + "\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "{\"line\":3,\"value\":" + std::string(c.printed) + "}\n{\"line\":4,\"value\":" +
+                             std::to_string(c.framesAfter) + "}\n");
+    }
+}
+
+TEST(ScriptRunner, UntilRefusesWhatIsNotAWaitOnAQuery) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {R"({"until":{"frames":3},"is":1,"within":1})", "line 3: \"until\" takes one query line"},
+        {R"({"until":{"get":"R","active":"R"},"is":1,"within":1})", "line 3: \"until\" takes one query line"},
+        {R"({"until":{"active":"R"},"within":1})", "line 3: \"until\" needs \"is\""},
+        {R"({"until":{"active":"R"},"is":true})", "line 3: \"within\" must be seconds"},
+        {R"({"until":{"active":"R"},"is":true,"within":0})", "line 3: \"within\" must be seconds"},
+        {R"({"until":{"active":"Nadie"},"is":true,"within":1})", "line 3: no object at \"Nadie\""},
+        {R"({"until":{"active":"R"},"is":true,"within":1,"seconds":2})", "line 3: one command per line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SimHost host(testOptions());
+        Outcome r = run(host, std::string(kReady) + c.line + "\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}

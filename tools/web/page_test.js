@@ -72,11 +72,18 @@ test('the level-1 script plays in the page: menu, level 1, ignition, gear, park,
   const a = answers(r.out);
   const byLine = Object.fromEntries(a.map((x) => [x.line, x.value]));
   const lines = script.trim().split('\n').map((l) => JSON.parse(l));
-  const at = (pred) => lines.findIndex(pred) + 1;
-  check(byLine[at((l) => l.active === 'Interfaz/VentanaNivel')] === true, 'the menu did not open on the level window');
-  check(byLine[at((l) => l.sceneName)] === 'Escenario', 'level 1 did not load');
-  check(byLine[at((l) => l.get === 'Escenario')] === true, 'the engine did not start');
-  check(byLine[at((l) => l.active === 'Interfaz/VentanaFinal/Completado')] === true, 'the truck was not parked');
+  // Each wait on the game's state answers with the state it ended on: the one waited for, or not.
+  const waited = (pred) => {
+    const n = lines.findIndex((l) => l.until && pred(l.until)) + 1;
+    check(n > 0, 'the script lost a wait');
+    return byLine[n] === lines[n - 1].is;
+  };
+  check(waited((q) => q.active === 'Interfaz/VentanaNivel'), 'the menu did not open on the level window');
+  check(waited((q) => q.sceneName), 'level 1 did not load');
+  check(waited((q) => q.active === 'Interfaz/VentanaCarga'), 'the level\'s loading board stayed up');
+  check(waited((q) => q.get === 'Escenario'), 'the engine did not start');
+  check(waited((q) => q.text), 'first gear did not go in');
+  check(waited((q) => q.active === 'Interfaz/VentanaFinal/Completado'), 'the truck was not parked');
   state.pageShots = await r.page.evaluate(() => {
     const out = {};
     for (const name of FS.readdir('/tmp')) if (name.endsWith('.png')) {
@@ -110,16 +117,39 @@ test('the page\'s screenshots match the desktop game\'s (<= 1 % of pixels differ
   console.log('  ' + report.join(', '));
 });
 
+// Resolves after the page has shown `n` more frames: the game runs one per display refresh.
+function frames(page, n) {
+  return page.evaluate((count) => new Promise((resolve) => {
+    let left = count;
+    const next = () => (--left <= 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), n);
+}
+
 test('a real touch on a button: the welcome window\'s language, kept in the save', async ({ browser, port }) => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 }, hasTouch: true, isMobile: true });
+  // Where "English" is on the first visit's welcome window, as the page itself lays it out at this
+  // size (in a visit of its own, so the touched one is a first visit too).
+  const W = 640, H = 360;
+  const ask = await browser.newContext({ viewport: { width: W, height: H } });
+  const english = 'Interfaz/VentanaInicial/Idioma1';
+  const where = await runScript(browser, port, [{ size: [W, H] }, { scene: 'Menu' },
+    { until: { active: 'Interfaz/VentanaInicial' }, is: true, within: 5 }, { text: english + '/Texto' },
+    { get: english, component: 'Layout', field: 'screenRect' }].map((l) => JSON.stringify(l)).join('\n') + '\n', ask);
+  check(where.exit === 0, where.err);
+  const [shown, label, rect] = answers(where.out).map((a) => a.value);
+  check(shown === true && label === 'English', `the welcome window did not offer English: ${where.out}`);
+  await ask.close();
+
+  const context = await browser.newContext({ viewport: { width: W, height: H }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   await page.goto(`http://127.0.0.1:${port}/index.html`);
-  await page.waitForFunction(() => window.rigpark.firstFrameMs !== null, null, { timeout: 60000 });
-  await page.waitForTimeout(1500);
+  await page.waitForFunction(() => window.rigpark.firstFrameMs !== null, null, { timeout: 120000 });
+  await frames(page, 3);
   const box = await page.locator('#canvas').boundingBox();
-  // "English" on the first visit's welcome window: where it is drawn at this size.
-  await page.touchscreen.tap(box.x + box.width * 0.433, box.y + box.height * 0.556);
-  await page.waitForTimeout(800);
+  // The layout's pixels start at the bottom left; the page's at the top left.
+  const [x, y, w, h] = rect;
+  await page.touchscreen.tap(box.x + box.width * (x + w / 2) / W, box.y + box.height * (1 - (y + h / 2) / H));
+  await frames(page, 3);
   await page.evaluate(() => rigpark.sync());
   await page.close();
   const after = await runScript(browser, port, '{"prefs":["idioma"]}\n', context);
