@@ -159,6 +159,56 @@ test('a real touch on a button: the welcome window\'s language, kept in the save
   await context.close();
 });
 
+// Chromium has no gamepad to plug in headless, so the page gets one the way a browser reports it
+// (navigator.getGamepads and a "gamepadconnected" event, standard mapping): what reads it from there
+// on is the page's own, SDL's joystick code and the game's navigation included.
+function fakeGamepad() {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+    axes: [0, 0, 0, 0], buttons };
+  navigator.getGamepads = () => [pad, null, null, null];
+  window.testPad = {
+    connect() { const e = new Event('gamepadconnected'); e.gamepad = pad; window.dispatchEvent(e); },
+    set(i, down) { buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 }; pad.timestamp += 1; },
+  };
+}
+
+test('a gamepad moves the focus and presses: the welcome window\'s language, kept in the save', async ({ browser, port }) => {
+  // Where the focus goes from the welcome window's first one when the player moves right (the
+  // keyboard's arrow, in a visit of its own).
+  const ask = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  const where = await runScript(browser, port, [{ scene: 'Menu' },
+    { until: { active: 'Interfaz/VentanaInicial' }, is: true, within: 5 }, { key: 'right', state: 'down' },
+    { frames: 1 }, { key: 'right', state: 'up' }, { frames: 1 },
+    { get: 'Interfaz', component: 'Navegacion', field: 'Foco' }].map((l) => JSON.stringify(l)).join('\n') + '\n', ask);
+  check(where.exit === 0, where.err);
+  const focus = answers(where.out).map((a) => a.value)[1];
+  const m = /VentanaInicial\/Idioma(\d)\//.exec(focus || '');
+  check(m && m[1] !== '0', `moving right does not reach another language: ${where.out}`);
+  await ask.close();
+
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  await context.addInitScript(fakeGamepad);
+  const page = await context.newPage();
+  await page.goto(`http://127.0.0.1:${port}/index.html`);
+  await page.waitForFunction(() => window.rigpark.firstFrameMs !== null, null, { timeout: 120000 });
+  await page.evaluate(() => testPad.connect());
+  await frames(page, 3);
+  for (const button of [15, 0]) {  // the standard mapping's d-pad right, then A
+    await page.evaluate((b) => testPad.set(b, true), button);
+    await frames(page, 3);
+    await page.evaluate((b) => testPad.set(b, false), button);
+    await frames(page, 3);
+  }
+  await page.evaluate(() => rigpark.sync());
+  await page.close();
+  const after = await runScript(browser, port, '{"prefs":["idioma"]}\n', context);
+  check(after.exit === 0, after.err);
+  const v = answers(after.out)[0].value;
+  check(v.idioma === Number(m[1]), `the pad did not choose language ${m[1]}: ${after.out}`);
+  await context.close();
+});
+
 test('a save survives a reload', async ({ browser, port }) => {
   const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
   const first = await runScript(browser, port, '{"setInt":{"premium":4321}}\n{"setReal":{"minuto0":2.5}}\n', context);
