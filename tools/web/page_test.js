@@ -126,6 +126,23 @@ function frames(page, n) {
   }), n);
 }
 
+// The page as a player opens it (no script), once it runs.
+async function openPage(context, port) {
+  const page = await context.newPage();
+  await page.goto(`http://127.0.0.1:${port}/index.html`);
+  await page.waitForFunction(() => window.rigpark.firstFrameMs !== null, null, { timeout: 120000 });
+  return page;
+}
+
+// The language the save holds after the page wrote it back and closed, read by a visit of its own.
+async function savedLanguage(browser, port, page, context) {
+  await page.evaluate(() => rigpark.sync());
+  await page.close();
+  const after = await runScript(browser, port, '{"prefs":["idioma"]}\n', context);
+  check(after.exit === 0, after.err);
+  return answers(after.out)[0].value.idioma;
+}
+
 test('a real touch on a button: the welcome window\'s language, kept in the save', async ({ browser, port }) => {
   // Where "English" is on the first visit's welcome window, as the page itself lays it out at this
   // size (in a visit of its own, so the touched one is a first visit too).
@@ -141,21 +158,15 @@ test('a real touch on a button: the welcome window\'s language, kept in the save
   await ask.close();
 
   const context = await browser.newContext({ viewport: { width: W, height: H }, hasTouch: true, isMobile: true });
-  const page = await context.newPage();
-  await page.goto(`http://127.0.0.1:${port}/index.html`);
-  await page.waitForFunction(() => window.rigpark.firstFrameMs !== null, null, { timeout: 120000 });
+  const page = await openPage(context, port);
   await frames(page, 3);
   const box = await page.locator('#canvas').boundingBox();
   // The layout's pixels start at the bottom left; the page's at the top left.
   const [x, y, w, h] = rect;
   await page.touchscreen.tap(box.x + box.width * (x + w / 2) / W, box.y + box.height * (1 - (y + h / 2) / H));
   await frames(page, 3);
-  await page.evaluate(() => rigpark.sync());
-  await page.close();
-  const after = await runScript(browser, port, '{"prefs":["idioma"]}\n', context);
-  check(after.exit === 0, after.err);
-  const v = answers(after.out)[0].value;
-  check(v.idioma === 1, `the touch did not choose English: ${after.out}`);
+  const idioma = await savedLanguage(browser, port, page, context);
+  check(idioma === 1, `the touch did not choose English: the save holds language ${idioma}`);
   await context.close();
 });
 
@@ -189,9 +200,7 @@ test('a gamepad moves the focus and presses: the welcome window\'s language, kep
 
   const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
   await context.addInitScript(fakeGamepad);
-  const page = await context.newPage();
-  await page.goto(`http://127.0.0.1:${port}/index.html`);
-  await page.waitForFunction(() => window.rigpark.firstFrameMs !== null, null, { timeout: 120000 });
+  const page = await openPage(context, port);
   await page.evaluate(() => testPad.connect());
   await frames(page, 3);
   for (const button of [15, 0]) {  // the standard mapping's d-pad right, then A
@@ -200,12 +209,8 @@ test('a gamepad moves the focus and presses: the welcome window\'s language, kep
     await page.evaluate((b) => testPad.set(b, false), button);
     await frames(page, 3);
   }
-  await page.evaluate(() => rigpark.sync());
-  await page.close();
-  const after = await runScript(browser, port, '{"prefs":["idioma"]}\n', context);
-  check(after.exit === 0, after.err);
-  const v = answers(after.out)[0].value;
-  check(v.idioma === Number(m[1]), `the pad did not choose language ${m[1]}: ${after.out}`);
+  const idioma = await savedLanguage(browser, port, page, context);
+  check(idioma === Number(m[1]), `the pad did not choose language ${m[1]}: the save holds language ${idioma}`);
   await context.close();
 });
 
