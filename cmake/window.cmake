@@ -18,9 +18,14 @@ target_include_directories(rigpark_window PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(rigpark_window PRIVATE ${RIGPARK_WARNINGS})
 target_link_libraries(rigpark_window PUBLIC rigpark_engine PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::STB)
 
-add_executable(rigpark src/app/game_main.cpp src/app/physics_choice.cpp src/app/window_choice.cpp)
+# The window's own choices, compiled once for the game and the drawing tests.
+add_library(rigpark_app_window STATIC src/app/window_choice.cpp)
+target_compile_options(rigpark_app_window PRIVATE ${RIGPARK_WARNINGS})
+target_link_libraries(rigpark_app_window PUBLIC rigpark_game rigpark_window)
+
+add_executable(rigpark src/app/game_main.cpp)
 target_compile_options(rigpark PRIVATE ${RIGPARK_WARNINGS})
-target_link_libraries(rigpark PRIVATE rigpark_game rigpark_physics rigpark_window)
+target_link_libraries(rigpark PRIVATE rigpark_app rigpark_app_window)
 target_compile_definitions(rigpark PRIVATE RIGPARK_ASSETS="${CMAKE_SOURCE_DIR}/assets"
   RIGPARK_VERSION="${PROJECT_VERSION}")
 if(TARGET rigpark_audio)
@@ -30,8 +35,7 @@ endif()
 
 # The drawing tests and the render benchmark run on the same back ends.
 if(TARGET rigpark_tests)
-  target_link_libraries(rigpark_tests PRIVATE rigpark_window)
-  target_sources(rigpark_tests PRIVATE src/app/window_choice.cpp)
+  target_link_libraries(rigpark_tests PRIVATE rigpark_app_window)
   target_compile_definitions(rigpark_tests PRIVATE RIGPARK_WINDOW_TESTS="${CMAKE_SOURCE_DIR}/tests/window"
     RIGPARK_GAME="$<TARGET_FILE:rigpark>" RIGPARK_VERSION="${PROJECT_VERSION}" RIGPARK_BUILD_DIR="${CMAKE_BINARY_DIR}"
     RIGPARK_CMAKE="${CMAKE_COMMAND}")

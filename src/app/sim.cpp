@@ -52,39 +52,19 @@ bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::stri
     return true;
 }
 
-namespace {
+SimHost::SimHost(const SimOptions& o)
+    : platform_(HeadlessOptions{o.assetsDir, o.prefsPath, o.memoryPrefs, o.seed, false},
+                [&o](Registry& r) {
+                    registerGameComponents(r);
+                    if (o.registerExtra) o.registerExtra(r);
+                },
+                makeSimPhysics()) {
+    platform_.engine().gatherInput = [this] { feed_.publishTouches(platform_.engine()); };
+}
 
-// The simulator's side of the script protocol: headless back ends, pointers through the same feed
-// the window uses, no image and no window size to change.
-class SimHost final : public ScriptHost {
-public:
-    explicit SimHost(const SimOptions& o)
-        : platform_(HeadlessOptions{o.assetsDir, o.prefsPath, o.memoryPrefs, o.seed, false},
-                    [&o](Registry& r) {
-                        registerGameComponents(r);
-                        if (o.registerExtra) o.registerExtra(r);
-                    },
-                    makeSimPhysics()) {
-        platform_.engine().gatherInput = [this] { feed_.publishTouches(platform_.engine()); };
-    }
-    const std::string& setupError() const { return platform_.setupError(); }
-
-    Engine& engine() override { return platform_.engine(); }
-    const Registry& registry() override { return platform_.registry(); }
-    CaptureLog& log() override { return platform_.log(); }
-    const Audio* audio() override { return &platform_.audio(); }
-    void frame(float dt) override { platform_.engine().frame(dt); }
-    void pointer(PointerPhase phase, int id, Vec2 at) override { feed_.apply(platform_.engine(), phase, id, at); }
-    int freeTouch() const override { return feed_.freeTouch(); }
-    bool screenshot(const std::string&, std::string&) override { return true; }
-    bool resize(int, int, std::string&) override { return true; }
-
-private:
-    HeadlessPlatform platform_;
-    PointerFeed feed_;
-};
-
-}  // namespace
+const Audio* SimHost::audio() { return &platform_.audio(); }
+void SimHost::frame(float dt) { platform_.engine().frame(dt); }
+void SimHost::pointer(PointerPhase phase, int id, Vec2 at) { feed_.apply(platform_.engine(), phase, id, at); }
 
 int runSim(const SimOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
     SimHost host(options);

@@ -56,7 +56,7 @@ struct Arg {
     Component* component = nullptr;
 };
 
-using PropertyValue = std::variant<bool, int, float, Vec3, std::string>;
+using PropertyValue = std::variant<bool, int, float, Vec3, Rect, std::string>;
 
 // What a field holds, independent of where it lives.
 struct ValueType {

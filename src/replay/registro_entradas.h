@@ -141,6 +141,11 @@ private:
     std::vector<Muestra> muestras_;
 };
 
+// The most bytes a stored run can take: the sheet with the longest build name, a full log, a full
+// pose track with a trailer in every sample, and the checksum.
+inline constexpr std::size_t kMayorRecorrido = 4 + 1 + 1 + 255 + 5 * 4 + 9 * 4 + 4 + 4 + RegistroEntradas::kMaxBytes +
+                                               4 + 4 + PistaPoses::kMaxMuestras * (1 + 2 * (12 + 8)) + 8;
+
 // A stored run: the sheet, the input log and the pose track, with a checksum over them all.
 std::vector<std::uint8_t> guardarRecorrido(const FichaRecorrido& ficha, const RegistroEntradas& registro,
                                            const PistaPoses& pista = {});

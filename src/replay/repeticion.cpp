@@ -349,8 +349,14 @@ void Repeticion::onDestroy() {
 bool leerMejorRecorrido(PreferencesStore& prefs, int nivel, FichaRecorrido& ficha, RegistroEntradas& registro,
                         std::string& error, PistaPoses* pista) {
     std::vector<std::uint8_t> bytes;
+    std::size_t tamano = 0;
     error.clear();
-    if (!prefs.getBytes(claves::palabraNumero(claves::recorrido, nivel), bytes)) return false;
+    if (!prefs.getBytes(claves::palabraNumero(claves::recorrido, nivel), bytes, kMayorRecorrido, &tamano)) {
+        if (tamano > kMayorRecorrido)
+            error = "it holds " + std::to_string(tamano) + " bytes, more than a recorded run can (" +
+                    std::to_string(kMayorRecorrido) + "); left unread";
+        return false;
+    }
     if (!leerRecorrido(bytes, buildId(), ficha, registro, error, pista)) return false;
     if (ficha.nivel != nivel) {
         error = "it belongs to level " + std::to_string(ficha.nivel);

@@ -8,13 +8,14 @@
 #include <ostream>
 
 #include "e2e/autopiloto.h"
+#include "support/sanitizer.h"
 
 namespace {
 
 // Under the sanitizers the simulator runs many times slower: the plain stage drives every case, the
 // sanitizer stage a sample that still takes the autopilot through each kind of leg.
 bool muestraSanitizador(int nivel, int camion) {
-#if defined(__SANITIZE_ADDRESS__)
+#if RIGPARK_UNDER_ASAN
     return (nivel == 2 && camion == 0) || (nivel == 11 && camion == 3);
 #else
     (void)nivel, (void)camion;

@@ -14,9 +14,9 @@ struct Punto2 {
 class Camino {
 public:
     explicit Camino(std::vector<Punto2> p) : p_(std::move(p)) {}
-    // Moves the running position to where `q` projects, never backwards.
+    // Moves the running position to where `q` projects, never backwards, and never past the last leg.
     void avanzar(Punto2 q) {
-        while (k_ + 1 < p_.size()) {
+        while (k_ + 2 < p_.size()) {
             const double t = proyeccion(k_, q);
             if (t < 1) break;
             ++k_;

@@ -14,6 +14,20 @@
 #include "e2e/camino.h"
 #include "e2e/sim_process.h"
 
+// The level the save names loaded past its loading board, its engine started with E and first gear
+// put in with R, as a player at the keyboard starts a drive.
+inline void arrancarConTeclas(SimProcess& sim) {
+    sim.send({{"scene", "Escenario"}});
+    sim.send({{"seconds", 1.3}});
+    for (const char* k : {"e", "r"}) {
+        sim.send({{"key", k}, {"state", "down"}});
+        sim.send({{"frames", 1}});
+        sim.send({{"key", k}, {"state", "up"}});
+        // The starter turns for a few seconds before the engine runs.
+        if (*k == 'e') sim.send({{"seconds", 4.2}});
+    }
+}
+
 struct PoseE2E {
     double x, z, heading;
 };

@@ -39,14 +39,7 @@ const std::string kMando = "Interfaz/VentanaMando/";
 void grabarNivel1(SimProcess& sim) {
     sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 1}, {"nivelDisponible", 2},
                           {"control", 0}, {"marcha", 0}, {"vehiculoActual", 0}, {"premium", 40}}}});
-    sim.send({{"scene", "Escenario"}});
-    sim.send({{"seconds", 1.3}});
-    for (const char* k : {"e", "r"}) {
-        sim.send({{"key", k}, {"state", "down"}});
-        sim.send({{"frames", 1}});
-        sim.send({{"key", k}, {"state", "up"}});
-        sim.send({{"seconds", 4.2}});
-    }
+    arrancarConTeclas(sim);
     Conductor d(sim, Conductor::teclado());
     ASSERT_TRUE(d.park(120));
     for (int i = 0; i < 60 && !repeticion(sim, "guardada").get<bool>(); ++i) sim.send({{"seconds", 0.1}});
@@ -100,15 +93,7 @@ TEST(RepeticionE2E, TheBestRunReplaysToTheSamePoseAndTime) {
     SimProcess sim({"--memory-prefs"});
     sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 1}, {"nivelDisponible", 2},
                           {"control", 0}, {"marcha", 0}, {"premium", 40}}}});
-    sim.send({{"scene", "Escenario"}});
-    sim.send({{"seconds", 1.3}});
-    sim.send({{"key", "e"}, {"state", "down"}});
-    sim.send({{"frames", 1}});
-    sim.send({{"key", "e"}, {"state", "up"}});
-    sim.send({{"seconds", 4.2}});
-    sim.send({{"key", "r"}, {"state", "down"}});
-    sim.send({{"frames", 1}});
-    sim.send({{"key", "r"}, {"state", "up"}});
+    arrancarConTeclas(sim);
     Conductor d(sim, Conductor::teclado());
     ASSERT_TRUE(d.park(120));
     for (int i = 0; i < 60 && !repeticion(sim, "guardada").get<bool>(); ++i) sim.send({{"seconds", 0.1}});

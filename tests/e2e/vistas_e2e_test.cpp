@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/autopiloto.h"
+#include "support/sanitizer.h"
 
 using nlohmann::json;
 
@@ -89,7 +90,7 @@ void caja(std::vector<V3>& out, const Pose& p, V3 c, V3 m) {
 // Under the sanitizers the simulator runs many times slower: two levels that reverse, one with a
 // trailer, stand for the rest there.
 bool muestraSanitizador(int nivel) {
-#if defined(__SANITIZE_ADDRESS__)
+#if RIGPARK_UNDER_ASAN
     return nivel == 2 || nivel == 11;
 #else
     (void)nivel;

@@ -7,9 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/headless/headless_platform.h"
+#include "app/sim.h"
 #include "engine/script/script_runner.h"
-#include "engine/ui/pointer_feed.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 #include "support/probe_components.h"
@@ -25,36 +24,24 @@ public:
     std::string fieldFault() const override { return count > 10 ? "more than 10" : ""; }
 };
 
-class TestHost final : public ScriptHost {
-public:
-    TestHost()
-        : platform_(HeadlessOptions{std::string(RIGPARK_TEST_DATA) + "/sim", "", true, 1}, [](Registry& r) {
-              probes::registerAll(r);
-              r.add<Bounded>();
-          }) {
-        platform_.engine().gatherInput = [this] { feed_.publishTouches(platform_.engine()); };
-    }
-    Engine& engine() override { return platform_.engine(); }
-    const Registry& registry() override { return platform_.registry(); }
-    CaptureLog& log() override { return platform_.log(); }
-    const Audio* audio() override { return &platform_.audio(); }
-    void frame(float dt) override { platform_.engine().frame(dt); }
-    void pointer(PointerPhase phase, int id, Vec2 at) override { feed_.apply(platform_.engine(), phase, id, at); }
-    int freeTouch() const override { return feed_.freeTouch(); }
-    bool screenshot(const std::string&, std::string&) override { return true; }
-    bool resize(int, int, std::string&) override { return true; }
-
-private:
-    HeadlessPlatform platform_;
-    PointerFeed feed_;
-};
+// The simulator's own host, with the probes and the field above beside the game's components.
+SimOptions testOptions() {
+    SimOptions o;
+    o.assetsDir = std::string(RIGPARK_TEST_DATA) + "/sim";
+    o.memoryPrefs = true;
+    o.registerExtra = [](Registry& r) {
+        probes::registerAll(r);
+        r.add<Bounded>();
+    };
+    return o;
+}
 
 struct Outcome {
     int status = -1;
     std::string out, err;
 };
 
-Outcome run(TestHost& host, const std::string& script) {
+Outcome run(SimHost& host, const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out, err;
     Outcome r;
@@ -67,7 +54,7 @@ Outcome run(TestHost& host, const std::string& script) {
 constexpr const char* kReady = "{\"scene\":\"SimPrueba\"}\n{\"frames\":1}\n";
 
 TEST(ScriptRunner, ARefusedSetLeavesTheValueThatRanBefore) {
-    TestHost host;
+    SimHost host(testOptions());
     std::string error;
     const auto doc = nlohmann::json::parse(R"({"objects":[{"name":"B","components":[{"type":"Bounded"}]}]})");
     ASSERT_TRUE(host.engine().loadSceneJsonNow("Prueba", doc, "Prueba.json", error)) << error;
@@ -81,7 +68,7 @@ TEST(ScriptRunner, ARefusedSetLeavesTheValueThatRanBefore) {
 }
 
 TEST(ScriptRunner, ASecondPressOfAPressedWidgetIsRefusedAndTheFirstStillHolds) {
-    TestHost host;
+    SimHost host(testOptions());
     Outcome r = run(host, std::string(kReady) + R"({"press":"UI/Boton"})" "\n" R"({"press":"UI/Boton"})" "\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("line 4: \"UI/Boton\" is already pressed"), std::string::npos) << r.err;
@@ -91,7 +78,7 @@ TEST(ScriptRunner, ASecondPressOfAPressedWidgetIsRefusedAndTheFirstStillHolds) {
 }
 
 TEST(ScriptRunner, ZeroFramesRunNothingAndAreNoError) {
-    TestHost host;
+    SimHost host(testOptions());
     Outcome r = run(host, std::string(kReady) + R"({"frames":0})" "\n" R"({"seconds":0})" "\n"
                 R"({"get":"R","component":"Receiver","field":"frames"})" "\n");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -99,3 +86,58 @@ TEST(ScriptRunner, ZeroFramesRunNothingAndAreNoError) {
 }
 
 }  // namespace
+
+// `until` runs frames one at a time until its query answers as wanted, or its time is up, and
+// prints the query's last answer (the query itself prints nothing of its own).
+TEST(ScriptRunner, UntilWaitsFrameByFrameForTheAnswerOrItsTime) {
+    const std::string frames = R"({"get":"R","component":"Receiver","field":"frames"})";
+    const struct {
+        const char* name;
+        std::string line;
+        const char* printed;
+        int framesAfter;
+    } cases[] = {
+        {"reached", R"({"until":)" + frames + R"(,"is":5,"within":1})", "5", 5},
+        {"already so", R"({"until":)" + frames + R"(,"is":0,"within":1})", "0", 0},
+        {"time up", R"({"until":)" + frames + R"(,"is":1000,"within":0.1})", "6", 6},
+        {"another query", R"({"until":{"sceneName":true},"is":"SimPrueba","within":1})", "\"SimPrueba\"", 0},
+    };
+    // Straight after the first scene line, before any scene is loaded, it waits for the load.
+    {
+        SimHost host(testOptions());
+        Outcome r = run(host, "{\"scene\":\"SimPrueba\"}\n{\"until\":" + frames + ",\"is\":2,\"within\":1}\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "{\"line\":2,\"value\":2}\n");
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimHost host(testOptions());
+        Outcome r = run(host, std::string(kReady) + c.line + "\n" + frames + "\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "{\"line\":3,\"value\":" + std::string(c.printed) + "}\n{\"line\":4,\"value\":" +
+                             std::to_string(c.framesAfter) + "}\n");
+    }
+}
+
+TEST(ScriptRunner, UntilRefusesWhatIsNotAWaitOnAQuery) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {R"({"until":{"frames":3},"is":1,"within":1})", "line 3: \"until\" takes one query line"},
+        {R"({"until":{"get":"R","active":"R"},"is":1,"within":1})", "line 3: \"until\" takes one query line"},
+        {R"({"until":{"active":"R"},"within":1})", "line 3: \"until\" needs \"is\""},
+        {R"({"until":{"active":"R"},"is":true})", "line 3: \"within\" must be seconds"},
+        {R"({"until":{"active":"R"},"is":true,"within":0})", "line 3: \"within\" must be seconds"},
+        {R"({"until":{"active":"Nadie"},"is":true,"within":1})", "line 3: no object at \"Nadie\""},
+        {R"({"until":{"active":"R"},"is":true,"within":1,"seconds":2})", "line 3: one command per line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SimHost host(testOptions());
+        Outcome r = run(host, std::string(kReady) + c.line + "\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}

@@ -276,6 +276,35 @@ TEST_P(EveryStore, KeepsBytesApartFromNumbers) {
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
+// A bounded read hands over a value of up to `most` bytes; a larger one is refused with its size,
+// and an absent key reports none.
+TEST_P(EveryStore, BoundedBytesReadRefusesALargerValueWithItsSize) {
+    TempDir dir;
+    RecordingLog log;
+    auto store = GetParam().make(dir.path / "bounded.sqlite", log);
+    const std::vector<std::uint8_t> run(5000, 7);
+    store->setBytes("recorrido1", run);
+    store->setBytes("vacio", {});
+    const struct {
+        const char* key;
+        std::size_t most;
+        bool read;
+        std::size_t size;
+    } cases[] = {
+        {"recorrido1", 5000, true, 5000}, {"recorrido1", SIZE_MAX, true, 5000}, {"recorrido1", 4999, false, 5000},
+        {"recorrido1", 0, false, 5000},   {"vacio", 0, true, 0},                {"nunca", 10, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " at most " + std::to_string(c.most));
+        std::vector<std::uint8_t> out{42};
+        std::size_t size = 99;
+        EXPECT_EQ(store->getBytes(c.key, out, c.most, &size), c.read);
+        EXPECT_EQ(size, c.size);
+        EXPECT_EQ(out.size(), c.read ? c.size : 0);
+    }
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, EveryStore, testing::ValuesIn(kKinds),
                          [](const testing::TestParamInfo<Kind>& p) { return p.param.name; });
 

@@ -187,6 +187,8 @@ inline json trailer(Vec3 position, const json& connectedBody, JointMotion linear
 }
 
 inline json scene(json objects) { return {{"objects", std::move(objects)}}; }
+// Braces hold the objects themselves, one or many (clang reads a lone json in braces as a copy of it).
+inline json scene(std::initializer_list<json> objects) { return {{"objects", json::array_t(objects)}}; }
 
 // ---- A headless engine on Bullet ----
 

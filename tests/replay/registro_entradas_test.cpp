@@ -199,6 +199,30 @@ TEST(RecorridoGuardado, CarriesThePoseTrackTheGhostFollows) {
     EXPECT_FALSE(con);
 }
 
+// The bound a store read puts on a stored run holds the largest run a recording can make (the
+// longest build name, a full log, a full track with a trailer in every sample), and little more.
+TEST(RecorridoGuardado, TheLargestRecordingFitsTheReadersBound) {
+    RegistroEntradas r;
+    r.empezar(RegistroEntradas::kMaxBytes);
+    for (int i = 0; !r.lleno(); ++i) {
+        r.evento(EventoEntrada::Encendido);
+        r.volante(float(i % 7) / 7);
+        r.cerrarCuadro(0.01f + float(i % 1000) * 1e-5f);
+    }
+    PistaPoses pista;
+    pista.empezar(PistaPoses::kMaxMuestras);
+    const Vec3 remolque{0, 0, -8};
+    const Quat giro = Quat::identity();
+    for (double t = 0; pista.toca(t); t += PistaPoses::kIntervalo) pista.anadir(t, {1, 0, 2}, giro, &remolque, &giro);
+    ASSERT_EQ(pista.size(), PistaPoses::kMaxMuestras);
+    FichaRecorrido f = ficha();
+    f.build = std::string(255, 'b');
+    f.cuadros = r.cuadros();
+    const std::size_t largo = guardarRecorrido(f, r, pista).size();
+    EXPECT_LE(largo, kMayorRecorrido);
+    EXPECT_GT(largo, kMayorRecorrido - 64);
+}
+
 // A sheet whose frame count is not its log's, or a log or count larger than any recording holds, is
 // refused before its frames are walked, checksum or not.
 TEST(RecorridoGuardado, RunsThatClaimWhatTheirLogIsNotAreRefused) {

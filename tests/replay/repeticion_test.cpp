@@ -50,6 +50,8 @@ TEST_F(PrepararRepeticionTest, RefusesWhatCannotReplayAndChangesNothing) {
         {"another level", recorrido(std::string(buildId()), 5), "belongs to level 5"},
         {"no frames", recorrido(std::string(buildId()), 3, 0), "no frames"},
         {"garbage", {1, 2, 3}, "damaged"},
+        {"larger than any recording", std::vector<std::uint8_t>(kMayorRecorrido + 1, 0),
+         "more than a recorded run can"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);

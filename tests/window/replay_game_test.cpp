@@ -19,14 +19,7 @@ TEST(ReplayGame, TheSimulatorsRunReplaysInTheGameToTheSameFinish) {
         SimProcess sim({"--prefs", save});
         sim.send({{"setInt", {{"primerPartida", 5}, {"tutorial", 5}, {"nivelActual", 1}, {"nivelDisponible", 2},
                               {"control", 1}, {"marcha", 0}}}});
-        sim.send({{"scene", "Escenario"}});
-        sim.send({{"seconds", 1.3}});
-        for (const char* k : {"e", "r"}) {
-            sim.send({{"key", k}, {"state", "down"}});
-            sim.send({{"frames", 1}});
-            sim.send({{"key", k}, {"state", "up"}});
-            sim.send({{"seconds", 4.2}});
-        }
+        arrancarConTeclas(sim);
         Conductor d(sim, Conductor::teclado());
         ASSERT_TRUE(d.park(120));
         for (int i = 0; i < 60 && !sim.ask({{"get", "Escenario"}, {"component", "Repeticion"}, {"field", "guardada"}}).get<bool>(); ++i)

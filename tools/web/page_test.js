@@ -72,11 +72,18 @@ test('the level-1 script plays in the page: menu, level 1, ignition, gear, park,
   const a = answers(r.out);
   const byLine = Object.fromEntries(a.map((x) => [x.line, x.value]));
   const lines = script.trim().split('\n').map((l) => JSON.parse(l));
-  const at = (pred) => lines.findIndex(pred) + 1;
-  check(byLine[at((l) => l.active === 'Interfaz/VentanaNivel')] === true, 'the menu did not open on the level window');
-  check(byLine[at((l) => l.sceneName)] === 'Escenario', 'level 1 did not load');
-  check(byLine[at((l) => l.get === 'Escenario')] === true, 'the engine did not start');
-  check(byLine[at((l) => l.active === 'Interfaz/VentanaFinal/Completado')] === true, 'the truck was not parked');
+  // Each wait on the game's state answers with the state it ended on: the one waited for, or not.
+  const waited = (pred) => {
+    const n = lines.findIndex((l) => l.until && pred(l.until)) + 1;
+    check(n > 0, 'the script lost a wait');
+    return byLine[n] === lines[n - 1].is;
+  };
+  check(waited((q) => q.active === 'Interfaz/VentanaNivel'), 'the menu did not open on the level window');
+  check(waited((q) => q.sceneName), 'level 1 did not load');
+  check(waited((q) => q.active === 'Interfaz/VentanaCarga'), 'the level\'s loading board stayed up');
+  check(waited((q) => q.get === 'Escenario'), 'the engine did not start');
+  check(waited((q) => q.text), 'first gear did not go in');
+  check(waited((q) => q.active === 'Interfaz/VentanaFinal/Completado'), 'the truck was not parked');
   state.pageShots = await r.page.evaluate(() => {
     const out = {};
     for (const name of FS.readdir('/tmp')) if (name.endsWith('.png')) {
@@ -110,22 +117,100 @@ test('the page\'s screenshots match the desktop game\'s (<= 1 % of pixels differ
   console.log('  ' + report.join(', '));
 });
 
-test('a real touch on a button: the welcome window\'s language, kept in the save', async ({ browser, port }) => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 }, hasTouch: true, isMobile: true });
+// Resolves after the page has shown `n` more frames: the game runs one per display refresh.
+function frames(page, n) {
+  return page.evaluate((count) => new Promise((resolve) => {
+    let left = count;
+    const next = () => (--left <= 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), n);
+}
+
+// The page as a player opens it (no script), once it runs.
+async function openPage(context, port) {
   const page = await context.newPage();
   await page.goto(`http://127.0.0.1:${port}/index.html`);
-  await page.waitForFunction(() => window.rigpark.firstFrameMs !== null, null, { timeout: 60000 });
-  await page.waitForTimeout(1500);
-  const box = await page.locator('#canvas').boundingBox();
-  // "English" on the first visit's welcome window: where it is drawn at this size.
-  await page.touchscreen.tap(box.x + box.width * 0.433, box.y + box.height * 0.556);
-  await page.waitForTimeout(800);
+  await page.waitForFunction(() => window.rigpark.firstFrameMs !== null, null, { timeout: 120000 });
+  return page;
+}
+
+// The language the save holds after the page wrote it back and closed, read by a visit of its own.
+async function savedLanguage(browser, port, page, context) {
   await page.evaluate(() => rigpark.sync());
   await page.close();
   const after = await runScript(browser, port, '{"prefs":["idioma"]}\n', context);
   check(after.exit === 0, after.err);
-  const v = answers(after.out)[0].value;
-  check(v.idioma === 1, `the touch did not choose English: ${after.out}`);
+  return answers(after.out)[0].value.idioma;
+}
+
+test('a real touch on a button: the welcome window\'s language, kept in the save', async ({ browser, port }) => {
+  // Where "English" is on the first visit's welcome window, as the page itself lays it out at this
+  // size (in a visit of its own, so the touched one is a first visit too).
+  const W = 640, H = 360;
+  const ask = await browser.newContext({ viewport: { width: W, height: H } });
+  const english = 'Interfaz/VentanaInicial/Idioma1';
+  const where = await runScript(browser, port, [{ size: [W, H] }, { scene: 'Menu' },
+    { until: { active: 'Interfaz/VentanaInicial' }, is: true, within: 5 }, { text: english + '/Texto' },
+    { get: english, component: 'Layout', field: 'screenRect' }].map((l) => JSON.stringify(l)).join('\n') + '\n', ask);
+  check(where.exit === 0, where.err);
+  const [shown, label, rect] = answers(where.out).map((a) => a.value);
+  check(shown === true && label === 'English', `the welcome window did not offer English: ${where.out}`);
+  await ask.close();
+
+  const context = await browser.newContext({ viewport: { width: W, height: H }, hasTouch: true, isMobile: true });
+  const page = await openPage(context, port);
+  await frames(page, 3);
+  const box = await page.locator('#canvas').boundingBox();
+  // The layout's pixels start at the bottom left; the page's at the top left.
+  const [x, y, w, h] = rect;
+  await page.touchscreen.tap(box.x + box.width * (x + w / 2) / W, box.y + box.height * (1 - (y + h / 2) / H));
+  await frames(page, 3);
+  const idioma = await savedLanguage(browser, port, page, context);
+  check(idioma === 1, `the touch did not choose English: the save holds language ${idioma}`);
+  await context.close();
+});
+
+// Chromium has no gamepad to plug in headless, so the page gets one the way a browser reports it
+// (navigator.getGamepads and a "gamepadconnected" event, standard mapping): what reads it from there
+// on is the page's own, SDL's joystick code and the game's navigation included.
+function fakeGamepad() {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+    axes: [0, 0, 0, 0], buttons };
+  navigator.getGamepads = () => [pad, null, null, null];
+  window.testPad = {
+    connect() { const e = new Event('gamepadconnected'); e.gamepad = pad; window.dispatchEvent(e); },
+    set(i, down) { buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 }; pad.timestamp += 1; },
+  };
+}
+
+test('a gamepad moves the focus and presses: the welcome window\'s language, kept in the save', async ({ browser, port }) => {
+  // Where the focus goes from the welcome window's first one when the player moves right (the
+  // keyboard's arrow, in a visit of its own).
+  const ask = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  const where = await runScript(browser, port, [{ scene: 'Menu' },
+    { until: { active: 'Interfaz/VentanaInicial' }, is: true, within: 5 }, { key: 'right', state: 'down' },
+    { frames: 1 }, { key: 'right', state: 'up' }, { frames: 1 },
+    { get: 'Interfaz', component: 'Navegacion', field: 'Foco' }].map((l) => JSON.stringify(l)).join('\n') + '\n', ask);
+  check(where.exit === 0, where.err);
+  const focus = answers(where.out).map((a) => a.value)[1];
+  const m = /VentanaInicial\/Idioma(\d)\//.exec(focus || '');
+  check(m && m[1] !== '0', `moving right does not reach another language: ${where.out}`);
+  await ask.close();
+
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  await context.addInitScript(fakeGamepad);
+  const page = await openPage(context, port);
+  await page.evaluate(() => testPad.connect());
+  await frames(page, 3);
+  for (const button of [15, 0]) {  // the standard mapping's d-pad right, then A
+    await page.evaluate((b) => testPad.set(b, true), button);
+    await frames(page, 3);
+    await page.evaluate((b) => testPad.set(b, false), button);
+    await frames(page, 3);
+  }
+  const idioma = await savedLanguage(browser, port, page, context);
+  check(idioma === Number(m[1]), `the pad did not choose language ${m[1]}: the save holds language ${idioma}`);
   await context.close();
 });
 

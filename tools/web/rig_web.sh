@@ -70,7 +70,8 @@ web_test_tools() {
 
 # The browser tests: the page in headless Chromium, against the desktop game's pictures.
 web_test() {
-  web_build
+  # Only the page: the simulator for Node is for `./rig web measure`.
+  web_build rigpark
   web_test_tools
   NODE_PATH="$PWD/build/web-test/node_modules" node tools/web/page_test.js "$WEB_OUT" build/release/rigpark
 }

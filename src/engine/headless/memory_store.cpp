@@ -9,10 +9,11 @@ void MemoryStore::put(std::string_view key, Value value) {
         it->second = value;
 }
 
-bool MemoryStore::getBytes(std::string_view key, std::vector<std::uint8_t>& out) {
+bool MemoryStore::getBytes(std::string_view key, std::vector<std::uint8_t>& out, std::size_t most, std::size_t* size) {
     const auto it = values_.find(key);
     const auto* bytes = it == values_.end() ? nullptr : std::get_if<std::vector<std::uint8_t>>(&it->second);
-    if (!bytes) {
+    if (size) *size = bytes ? bytes->size() : 0;
+    if (!bytes || bytes->size() > most) {
         out.clear();
         return false;
     }

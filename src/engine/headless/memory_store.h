@@ -15,7 +15,8 @@ public:
     void setInt(std::string_view key, int value) override { put(key, value); }
     float getReal(std::string_view key) override { return read<float>(key); }
     void setReal(std::string_view key, float value) override { put(key, value); }
-    bool getBytes(std::string_view key, std::vector<std::uint8_t>& out) override;
+    bool getBytes(std::string_view key, std::vector<std::uint8_t>& out, std::size_t most = SIZE_MAX,
+                  std::size_t* size = nullptr) override;
     void setBytes(std::string_view key, std::span<const std::uint8_t> bytes) override;
     void deleteAll() override { values_.clear(); }
 

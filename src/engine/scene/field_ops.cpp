@@ -285,6 +285,8 @@ json fieldToJson(const FieldInfo& f, const void* owner) {
                 using X = std::decay_t<decltype(x)>;
                 if constexpr (std::is_same_v<X, Vec3>)
                     return json::array({shortFloat(x.x), shortFloat(x.y), shortFloat(x.z)});
+                else if constexpr (std::is_same_v<X, Rect>)
+                    return json::array({shortFloat(x.x), shortFloat(x.y), shortFloat(x.width), shortFloat(x.height)});
                 else if constexpr (std::is_same_v<X, float>) return shortFloat(x);
                 else return x;
             },

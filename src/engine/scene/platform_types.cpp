@@ -15,7 +15,9 @@ void Layout::describe(TypeBuilder<Layout>& t) {
         .field<&Layout::pivot>("pivot")
         .field<&Layout::position>("position")
         .field<&Layout::size>("size")
-        .field<&Layout::raycastTarget>("raycastTarget");
+        .field<&Layout::raycastTarget>("raycastTarget")
+        // Where the layout pass put it on the screen (pixels, origin bottom-left), for a test to touch.
+        .property<&Layout::screenRect>("screenRect");
 }
 EnumInfo EnumNames<TextAlign>::make() { return {"TextAlign", {{"Left", 0}, {"Center", 1}, {"Right", 2}}}; }
 void Text::describe(TypeBuilder<Text>& t) {

@@ -1,5 +1,6 @@
 #include "engine/script/script_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -151,7 +152,13 @@ std::string answer(const Json& v) {
 }
 }  // namespace
 
-void ScriptRunner::print(const json& v) { printText(answer(v)); }
+void ScriptRunner::print(const json& v) {
+    if (captured_) {
+        *captured_ = v;
+        return;
+    }
+    printText(answer(v));
+}
 
 void ScriptRunner::printText(const std::string& value) {
     out_ << "{\"line\":" << line_ << ",\"value\":" << value << "}\n" << std::flush;
@@ -533,6 +540,42 @@ bool ScriptRunner::doSize(const json& j) {
     return true;
 }
 
+// Runs frames one at a time until a query answers as wanted, or `within` seconds have run; prints
+// the query's last answer, so a script waits on the game's state instead of on a guess.
+bool ScriptRunner::doUntil(const json& j) {
+    static const char* const kQueries[] = {"get", "active", "text", "enabled", "find", "sceneName", "timeScale"};
+    const json& q = j["until"];
+    bool isQuery = q.is_object();
+    if (isQuery) {
+        int named = 0;
+        for (const char* k : kQueries) named += q.contains(k) ? 1 : 0;
+        isQuery = named == 1;
+    }
+    if (!isQuery) return bad("\"until\" takes one query line: get, active, text, enabled, find, sceneName or timeScale");
+    if (!j.contains("is")) return bad("\"until\" needs \"is\": the answer to wait for");
+    const json& within = j.contains("within") ? j["within"] : json();
+    const double most = kMostFrames * double(dt_);
+    if (!within.is_number() || !(within.get<double>() > 0 && within.get<double>() <= most))
+        return bad("\"within\" must be seconds, more than 0 and at most " + std::to_string(std::lround(most)));
+    const long limit = std::max(1L, std::lround(within.get<double>() / dt_));
+    json value;
+    for (long n = 0;; ++n) {
+        // A scene asked for on the line before loads at the end of the next frame.
+        if (!engine_.scene() && pendingSceneLine_ && n < limit) {
+            if (!frames(1)) return false;
+            continue;
+        }
+        captured_ = &value;
+        const bool asked = dispatch(q);
+        captured_ = nullptr;
+        if (!asked) return false;
+        if (value == j["is"] || n >= limit || host_.stopRequested()) break;
+        if (!frames(1)) return false;
+    }
+    print(value);
+    return true;
+}
+
 const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
     using R = ScriptRunner;
     static const std::vector<Command> table = {
@@ -559,6 +602,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
         {"sceneName", {}, &R::doSceneName},
         {"screenshot", {}, &R::doScreenshot},
         {"size", {}, &R::doSize},
+        {"until", {"is", "within"}, &R::doUntil},
     };
     return table;
 }

@@ -100,6 +100,7 @@ private:
     bool doSceneName(const json& j);
     bool doScreenshot(const json& j);
     bool doSize(const json& j);
+    bool doUntil(const json& j);
 
     ScriptHost& host_;
     Engine& engine_;
@@ -111,4 +112,5 @@ private:
     int pendingSceneLine_ = 0;
     std::map<std::string, int> pressed_;  // widget path -> the touch id pressing it
     std::vector<ExtraScriptCommand> extra_;
+    json* captured_ = nullptr;  // while `until` asks its query: where the answer goes instead of out
 };

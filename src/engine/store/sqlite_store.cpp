@@ -7,10 +7,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cerrno>
+#include <cstdint>
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
@@ -610,7 +612,10 @@ bool SqliteStore::prepareStatements() {
         {&getReal_, "SELECT value FROM prefs WHERE key = ?1 AND kind = 2"},
         {&setInt_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, 1, ?2)"},
         {&setReal_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, 2, ?2)"},
-        {&getBytes_, "SELECT value FROM prefs WHERE key = ?1 AND kind = 3"},
+        // A value past the bound is not handed over; SQLite itself still pulls a record that
+        // overflows its page in whole while it searches the key (the table is WITHOUT ROWID).
+        {&getBytes_, "SELECT length(value), CASE WHEN length(value) <= ?2 THEN value END FROM prefs "
+                     "WHERE key = ?1 AND kind = 3"},
         {&setBytes_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, 3, ?2)"},
         {&deleteAll_, "DELETE FROM prefs"},
     };
@@ -820,14 +825,20 @@ void SqliteStore::setReal(std::string_view key, float value) {
     }, "writing", &key);
 }
 
-bool SqliteStore::getBytes(std::string_view key, std::vector<std::uint8_t>& out) {
+bool SqliteStore::getBytes(std::string_view key, std::vector<std::uint8_t>& out, std::size_t most, std::size_t* size) {
     out.clear();
-    const int rc = run(&SqliteStore::getBytes_, [&](sqlite3_stmt* s) { bindKey(s, key); }, "reading", &key);
+    if (size) *size = 0;
+    const auto bound = sqlite3_int64(std::min<std::uint64_t>(most, std::uint64_t(INT64_MAX)));
+    const int rc = run(&SqliteStore::getBytes_, [&](sqlite3_stmt* s) {
+        bindKey(s, key);
+        sqlite3_bind_int64(s, 2, bound);
+    }, "reading", &key);
     sqlite3_stmt* stmt = getBytes_;
     bool found = false;
-    if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_BLOB) {
-        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, 0));
-        const int n = sqlite3_column_bytes(stmt, 0);
+    if (rc == SQLITE_ROW && size) *size = std::size_t(std::max<sqlite3_int64>(0, sqlite3_column_int64(stmt, 0)));
+    if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 1) == SQLITE_BLOB) {
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, 1));
+        const int n = sqlite3_column_bytes(stmt, 1);
         if (data && n > 0) out.assign(data, data + n);
         found = true;
     } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {

@@ -36,7 +36,8 @@ public:
     void setInt(std::string_view key, int value) override;
     float getReal(std::string_view key) override;
     void setReal(std::string_view key, float value) override;
-    bool getBytes(std::string_view key, std::vector<std::uint8_t>& out) override;
+    bool getBytes(std::string_view key, std::vector<std::uint8_t>& out, std::size_t most = SIZE_MAX,
+                  std::size_t* size = nullptr) override;
     void setBytes(std::string_view key, std::span<const std::uint8_t> bytes) override;
     void deleteAll() override;
     // Folds the WAL into the database and truncates it; may wait for a checkpoint running in the background.
