@@ -381,7 +381,7 @@ struct Frustum {
 }  // namespace
 
 void SceneRenderer::cullInto(const Mat4& viewProj, unsigned layerMask, bool castersOnly, ViewRanges& out,
-                             const Mat4* shadowed) {
+                             const Mat4* shadowed, const Vec3* eye) {
     Frustum f(viewProj);
     const Frustum sun(shadowed ? *shadowed : viewProj);
     // Lookups start a little off the surface, along its normal.
@@ -402,11 +402,23 @@ void SceneRenderer::cullInto(const Mat4& viewProj, unsigned layerMask, bool cast
                 }
                 need_[i] = static_cast<signed char>(n);
             }
+            const bool sorted = eye && b != kTransparent;
             for (int n = 0; n < kNeedCount; ++n) {
                 Range& r = ranges[std::size_t(n)];
                 r.first = int(upload_.size());
-                for (std::size_t i = 0; i < items.size(); ++i)
-                    if (need_[i] == n) upload_.push_back(items[i].instance);
+                if (sorted) {
+                    nearest_.clear();
+                    for (std::size_t i = 0; i < items.size(); ++i)
+                        if (need_[i] == n) {
+                            const Vec3 d = items[i].centre - *eye;
+                            nearest_.push_back({std::sqrt(d.lengthSquared()) - items[i].radius, int(i)});
+                        }
+                    std::sort(nearest_.begin(), nearest_.end());
+                    for (const auto& [distance, i] : nearest_) upload_.push_back(items[std::size_t(i)].instance);
+                } else {
+                    for (std::size_t i = 0; i < items.size(); ++i)
+                        if (need_[i] == n) upload_.push_back(items[i].instance);
+                }
                 r.count = int(upload_.size()) - r.first;
             }
         }
@@ -519,14 +531,17 @@ void SceneRenderer::renderCamera(const CameraItem& item, const ViewRanges& view)
     glBindTexture(GL_TEXTURE_2D, surfaceTex_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    for (int s = 0; s < kShapeSlots; ++s)
-        for (Bucket b : {kShadowCasting, kNoShadow})
-            for (int n = 0; n < kNeedCount; ++n) {
-                const Range& r = view[std::size_t(s)][b][std::size_t(n)];
-                if (r.count == 0) continue;
-                meshProgramFor(n, item).use();
-                drawRange(r, s, false);
-            }
+    // Patterned surfaces (the ground and its slabs) last: they hide little, and everything standing
+    // on them is then already in the depth buffer to turn their covered pixels away.
+    for (bool patterned : {false, true})
+        for (int s = 0; s < kShapeSlots; ++s)
+            for (Bucket b : {kShadowCasting, kNoShadow})
+                for (int n = 0; n < kNeedCount; ++n) {
+                    const Range& r = view[std::size_t(s)][b][std::size_t(n)];
+                    if (r.count == 0 || ((n & kPatterned) != 0) != patterned) continue;
+                    meshProgramFor(n, item).use();
+                    drawRange(r, s, false);
+                }
 
     if (sky) {
         // Last, so the depth test skips every pixel the scene already covers.
@@ -641,7 +656,7 @@ ScaledView SceneRenderer::draw(Scene* scene, float alpha, int width, int height,
     if (shadowsThisFrame_) cullInto(lightViewProj_, shadowMask, true, views_[0]);
     for (std::size_t i = 0; i < cameras_.size(); ++i)
         cullInto(cameras_[i].viewProj, unsigned(cameras_[i].camera->layerMask), false, views_[i + 1],
-                 shadowsThisFrame_ ? &lightViewProj_ : nullptr);
+                 shadowsThisFrame_ ? &lightViewProj_ : nullptr, &cameras_[i].pose.position);
 
     glBindVertexArray(vao_);
     upload();

@@ -121,8 +121,10 @@ private:
     bool placeCamera(CameraItem& c, int width, int height);
     void computeShadowView(const CameraItem& focus);
     // `shadowed`: the sun's view, for a camera's ranges to tell whether shadows can reach them.
+    // `eye`: the camera's position; each opaque range is then ordered nearest first, so the depth
+    // test turns away the pixels of what lies behind before they are shaded.
     void cullInto(const Mat4& viewProj, unsigned layerMask, bool castersOnly, ViewRanges& out,
-                  const Mat4* shadowed = nullptr);
+                  const Mat4* shadowed = nullptr, const Vec3* eye = nullptr);
     void upload();
     void renderShadows(const ViewRanges& view);
     void renderCamera(const CameraItem& c, const ViewRanges& view);
@@ -168,6 +170,7 @@ private:
     std::vector<ViewRanges> views_;  // [0] the shadow pass, then the cameras in drawing order
     std::vector<Instance> upload_;
     std::vector<signed char> need_;  // per item of a bucket while culling: its `Need`, or -1 outside
+    std::vector<std::pair<float, int>> nearest_;  // one range's items by distance while culling
     std::vector<CameraItem> cameras_;
     PoseSmoother smoother_;
     RenderStats stats_;
