@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "camera/piezas_rig.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
@@ -54,4 +55,7 @@ public:
     void seguirReversa(float paso);
     // The look-at point: the pivot plus the world-space offset, moved over the back end by the swing.
     Vec3 puntoMira() const;
+
+private:
+    RecuerdoRig rig_;
 };
