@@ -5,13 +5,15 @@
 // The level's surroundings ("Entorno") keep off its way: every solid piece of them stands clear of
 // each leg of the level's good drive (from the truck's start through the autopilot's points, the
 // trailer and the zone) by the truck's half width and room to swing, and clear of the rig as it
-// spawns and as it stands parked.
+// spawns and as it stands parked. Its kerbs are held to the same and also keep out of the painted
+// bays, low enough for the rig's body to pass over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,35 @@ void cajas(const GameObject& raiz, std::vector<Caja>& out, bool disparadores) {
         if (b->isTrigger == disparadores) out.push_back(caja(*b));
 }
 
+// The painted bays of a level's surroundings: the ground between neighbouring side lines of a row
+// (lines "Bahia" + side + number, numbered outwards from the zone).
+std::vector<Caja> plazasPintadas(const GameObject& entorno) {
+    std::map<std::string, const GameObject*> lineas;
+    for (std::size_t i = 0; i < entorno.childCount(); ++i) {
+        const GameObject* o = entorno.child(i);
+        if (o->name().rfind("Bahia", 0) == 0) lineas[o->name()] = o;
+    }
+    std::vector<Caja> out;
+    for (auto [nombre, o] : lineas) {
+        const std::string lado = nombre.substr(5, 1);
+        auto antes = lineas.find("Bahia" + lado + std::to_string(std::stoi(nombre.substr(6)) - 1));
+        if (antes == lineas.end()) continue;
+        const GameObject* p = antes->second;
+        const MeshRenderer* m = o->getComponent<MeshRenderer>();
+        Caja k;
+        k.c = (o->position() + p->position()) * 0.5f;
+        k.ez = o->forward();
+        Vec3 d = o->position() - p->position();
+        d = d - k.ez * (d.x * k.ez.x + d.z * k.ez.z);
+        k.hx = std::hypot(d.x, d.z) / 2;
+        k.ex = d * (1 / std::max(2 * k.hx, 1e-6f));
+        k.hz = m->size.z / 2;
+        k.quien = p->path() + " to " + nombre;
+        out.push_back(k);
+    }
+    return out;
+}
+
 class ContenidoNiveles : public ::testing::TestWithParam<int> {
 protected:
     HeadlessPlatform game{HeadlessOptions{RIGPARK_ASSETS, "", true, 1}, registerGameComponents};
@@ -140,9 +171,11 @@ TEST_P(ContenidoNiveles, StartZoneAndTrailerExistNothingOverlapsAndTheZoneFitsEv
 
         std::vector<Caja> nivelCajas, rig, disparos;
         cajas(*contenido, nivelCajas, false);
-        // The crossing car drives; a ramp is ground the rig drives onto.
+        // The crossing car drives; a ramp is ground the rig drives onto. Kerbs are ground too, but
+        // the surroundings' kerbs are held to everything their solid pieces are.
         std::erase_if(nivelCajas, [](const Caja& k) {
-            return k.quien.find("CocheCruce") != std::string::npos || k.layer == layers::kGround;
+            return k.quien.find("CocheCruce") != std::string::npos ||
+                   (k.layer == layers::kGround && k.quien.find("/Entorno/") == std::string::npos);
         });
         cajas(*truck, rig, false);
         if (conRemolque) cajas(remolques[0]->gameObject(), rig, false);
@@ -207,6 +240,19 @@ TEST_P(ContenidoNiveles, StartZoneAndTrailerExistNothingOverlapsAndTheZoneFitsEv
                 EXPECT_GE(distancia(p, a, b), holgura) << p.quien << " stands on the way from (" << a.x << ", " << a.z
                                                         << ") to (" << b.x << ", " << b.z << ")";
             for (const Caja& r : rig) EXPECT_FALSE(solapan(p, r, false, -1.0f)) << p.quien << " crowds " << r.quien;
+        }
+        // Kerbs keep out of the painted bays, and stay low enough for the rig's body to pass over
+        // them while its wheels climb them.
+        GameObject* alrededor = s.find("Niveles/Contenido/N" + std::to_string(nivel) + "/Entorno");
+        ASSERT_NE(alrededor, nullptr);
+        const std::vector<Caja> bahias = plazasPintadas(*alrededor);
+        float bajos = 1e9f;
+        for (const Caja& r : rig) bajos = std::min(bajos, r.y0);
+        for (const Caja& p : entorno) {
+            if (p.layer != layers::kGround) continue;
+            for (const Caja& b : bahias) EXPECT_FALSE(solapan(p, b, false)) << p.quien << " runs into a painted bay";
+            // With room for the suspension's give and the body's pitch as a wheel climbs.
+            EXPECT_LT(p.y1, bajos - 0.3f) << p.quien << " would meet the rig's body";
         }
 
         // Set the rig square in the middle of the zone, the trailer coupled behind, and look at

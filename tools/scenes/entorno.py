@@ -1,17 +1,21 @@
 """Each level's surroundings, generated from its own layout (start, zone, route, props, trailer,
-crossing car), so they follow any change to the level table: painted bays in rows beside the zone,
-lane lines along the way the rig takes, and the place's life around it: lamp posts, planters with
-trees, parked trucks and cars, signs, cones and barriers, container stacks, pallets, and a building
-with dock doors close by, each map with its own mix and colours.
+crossing car), so they follow any change to the level table: painted bays in rows beside the zone
+with cars parked in some, kerbed pavements along the way the rig takes and kerbed islands at the
+rows (bordillos.py), lane lines, and the place's life around it: lamp posts, planters with trees,
+parked trucks and cars, signs, cones and barriers, container stacks, pallets, and a building with
+dock doors close by, each map with its own mix and colours.
 
-Everything a rig could reach is solid (a static box collider on the props layer, so a touch counts)
-and stands clear of the level's way: outside a corridor round the route and the crossing car's lap,
-and clear of the start, the trailer and the zone with the longest rig on them. Paint lies flat and
-has no collider. Items are a few boxes each: a level adds about a hundred renderers."""
+Everything a rig could strike is solid (a static box collider on the props layer, so a touch
+counts); kerbs lie on the ground layer, which wheels climb and a touch never counts. All of it
+stands clear of the level's way: outside a corridor round the route and the crossing car's lap, and
+clear of the start, the trailer and the zone with the longest rig on them. Paint lies flat and has
+no collider. Items are a few boxes each: a level adds two to three hundred renderers, drawn
+instanced by shape."""
 import math
 
 from catalogo import CAMIONES, REMOLQUES, huella
 from zona import HOLGURAS
+from bordillos import Rect, acera, franjas, isla
 
 PROP = 0
 # Half width of the way kept clear round every route leg: the widest swing of a turning rig's tail
@@ -115,6 +119,8 @@ class Camino:
         # The level's own props: the dressing keeps off them.
         self.props = [(pr[1], pr[2], 4.5 if pr[0] != "muro" and pr[0] != "valla" else 0.5 * pr[4] + 1.5)
                       for pr in lay["props"]]
+        # Parked vehicles among them: they stand in bays, so paint may run round them.
+        self.aparcados = [r for r, pr in zip(self.props, lay["props"]) if pr[0] in ("coche", "camion")]
 
     def _a_la_zona(self, prev, puntos, seg, zh):
         """The last leg as a driver takes it with each truck: the points short of the zone, then a
@@ -170,11 +176,23 @@ def solido(size, centro=(0, 0, 0)):
 
 
 def grupo(name, x, z, h, children, collider=None):
-    # Components before children: the scene loader streams an object's own parts first.
+    """One object for a piece: parts that sit square to it become its own renderers, placed by
+    their offsets (every object costs the scene's loading); only turned parts stay children."""
     o = {"name": name, "position": [_r(x), 0, _r(z)], "rotation": [0, _r(h % 360), 0]}
-    if collider:
-        o["components"] = [collider]
-    o["children"] = children
+    comps = [collider] if collider else []
+    hijos = []
+    for c in children:
+        if "rotation" in c or c.get("children") or len(c.get("components", [])) != 1:
+            hijos.append(c)
+            continue
+        r = dict(c["components"][0])
+        r["offset"] = c["position"]
+        comps.append(r)
+    # Components before children: the scene loader streams an object's own parts first.
+    if comps:
+        o["components"] = comps
+    if hijos:
+        o["children"] = hijos
     return o
 
 
@@ -324,38 +342,53 @@ def raya(name, a, b, ancho, colour):
     return o
 
 
-def bahias(camino, m):
+def bahias(camino, m, ancho, lados=(-1, 1)):
     """Painted bays in rows on both sides of the zone, the zone's own width apart: side lines and a
-    head line, clipped where they would run under the level's props or start."""
+    head line for each bay that neither runs under one of the level's props (its parked vehicles
+    stand in bays, so paint goes round them) nor leaves the map. Returns the paint, each bay's
+    rectangle and, per row, the offsets across the zone of its first and last lines and the
+    bays' length."""
     zx, zz, zh, largo = camino.zona
     paint = MAPAS[m]["pintura"]
-    out, ancho = [], 4.2
+    out = []
     largo_b = min(largo, 14.0)
-    for lado in (-1, 1):
-        for k in range(1, 7):
-            lx = lado * (ancho * k - ancho / 2 + 0.3)
+    plazas, filas = [], []
+    estorbos = [p for p in camino.props if p not in camino.aparcados]
+    for lado in lados:
+        def linea(k):
+            return lado * (ancho * k - ancho / 2 + 0.3)
+
+        buenas = []
+        for k in range(1, 1 + int(26 / ancho)):
             ok = True
             for lz in (-largo_b / 2, 0, largo_b / 2):
-                wx, wz = _a_mundo(zx, zz, zh, lx, lz)
-                wx2, wz2 = _a_mundo(zx, zz, zh, lx + lado * ancho, lz)
-                for px, pz in ((wx, wz), (wx2, wz2)):
+                for lx in (linea(k), linea(k) + lado * ancho / 2, linea(k) + lado * ancho):
+                    px, pz = _a_mundo(zx, zz, zh, lx, lz)
                     if abs(px) > LIMITE or abs(pz) > LIMITE:
                         ok = False
-                    elif any(math.hypot(px - qx, pz - qz) < r - 1.5 for qx, qz, r in camino.props):
+                    elif any(math.hypot(px - qx, pz - qz) < r - 1.5 for qx, qz, r in estorbos):
                         ok = False
-            if not ok:
+            if not ok and (buenas or k > 2):
                 break
+            if ok:
+                buenas.append(k)
+        for k in buenas:
+            lx = linea(k)
+            if k - 1 not in buenas:
+                a0 = _a_mundo(zx, zz, zh, lx, -largo_b / 2)
+                b0 = _a_mundo(zx, zz, zh, lx, largo_b / 2)
+                out.append(raya(f"Bahia{'ID'[lado > 0]}{k - 1}", a0, b0, 0.15, paint))
             a = _a_mundo(zx, zz, zh, lx + lado * ancho, -largo_b / 2)
             b = _a_mundo(zx, zz, zh, lx + lado * ancho, largo_b / 2)
             out.append(raya(f"Bahia{'ID'[lado > 0]}{k}", a, b, 0.15, paint))
-            if k == 1:
-                a0 = _a_mundo(zx, zz, zh, lx, -largo_b / 2)
-                b0 = _a_mundo(zx, zz, zh, lx, largo_b / 2)
-                out.append(raya(f"Bahia{'ID'[lado > 0]}0", a0, b0, 0.15, paint))
             h0 = _a_mundo(zx, zz, zh, lx, largo_b / 2)
             h1 = _a_mundo(zx, zz, zh, lx + lado * ancho, largo_b / 2)
             out.append(raya(f"Cabeza{'ID'[lado > 0]}{k}", h0, h1, 0.15, paint))
-    return out
+            cx, cz = _a_mundo(zx, zz, zh, lx + lado * ancho / 2, 0)
+            plazas.append(Rect(cx, cz, zh, ancho / 2, largo_b / 2))
+        if buenas:
+            filas.append((lado, linea(buenas[0]), linea(buenas[-1]) + lado * ancho))
+    return out, plazas, filas, largo_b
 
 
 def carriles(camino, lay, m):
@@ -408,6 +441,94 @@ def _hash(*v):
     return h
 
 
+def _lado_hacia(a, b, dx, dz):
+    """The side of the line a -> b (1 right, -1 left) that faces the direction (dx, dz)."""
+    ux, uz = b[0] - a[0], b[1] - a[1]
+    return 1 if uz * dx - ux * dz >= 0 else -1
+
+
+def bordes(i, camino, m, filas, largo_b, evitar):
+    """The kerbs of a level: an island closing each bay row's end, a pavement behind the row's
+    heads, and pavements along the edges of the way's legs (about two edges in three: the others
+    open onto the yard), each where it stands clear.
+    Returns the objects, their footprints (added to `evitar`) and spots on them for furniture:
+    (x, z, heading towards the road)."""
+    zx, zz, zh, largo = camino.zona
+    fx, fz = _adelante(zh)
+    out, sitios = [], []
+
+    def libre(x, z):
+        return (abs(x) < LIMITE - 1 and abs(z) < LIMITE - 1 and camino.holgura(x, z) >= 0.5
+                and not any(r.dentro(x, z, 0.6) for r in evitar))
+
+    for lado, interior, exterior in filas:
+        # The island past the row's last bay, as long as the bays.
+        lx = exterior + lado * 1.9
+        x, z = _a_mundo(zx, zz, zh, lx, 0)
+        r = Rect(x, z, zh, 0.9, largo_b / 2)
+        if all(libre(px, pz) for px, pz in r.esquinas() + [(x, z)]):
+            o, r = isla(f"Isla{'ID'[lado > 0]}", x, z, zh, 1.8, largo_b, m)
+            out.append(o)
+            evitar.append(r)
+            sitios.append((x, z, zh + 90 * lado))
+        # The pavement behind the bays' heads, the row's length.
+        a = _a_mundo(zx, zz, zh, interior, largo_b / 2)
+        b = _a_mundo(zx, zz, zh, exterior + lado * 2.4, largo_b / 2)
+        s = _lado_hacia(a, b, fx, fz)
+        for run in franjas(libre, a, b, s, 0.8, 2.4):
+            o, r = acera(f"AceraCabeza{len(out)}", a, b, s, 0.8, 2.4, run, m)
+            out.append(o)
+            evitar.append(r)
+    # Along the way: each leg once, the longest first, both edges just outside the way kept clear.
+    tramos, vistos = [], set()
+    for a, b, w in camino.tramos:
+        clave = (round(a[0]), round(a[1]), round(b[0]), round(b[1]))
+        if w == CORREDOR and clave not in vistos and (clave[2], clave[3], clave[0], clave[1]) not in vistos:
+            vistos.add(clave)
+            tramos.append((a, b))
+    tramos.sort(key=lambda t: -math.hypot(t[1][0] - t[0][0], t[1][1] - t[0][1]))
+    ancho = 3.0 if m == 2 else 2.4
+    desde = CORREDOR + 0.6
+    for n, (a, b) in enumerate(tramos):
+        for s in (1, -1):
+            if _hash(i, n, s + 31) % 3 == 0:
+                continue
+            for run in franjas(libre, a, b, s, desde, ancho, 6.0):
+                o, r = acera(f"Acera{len(out)}", a, b, s, desde, ancho, run, m)
+                out.append(o)
+                r.acera = True
+                evitar.append(r)
+                # Furniture along its back edge, facing the road, every 18 m.
+                largo_t = math.hypot(b[0] - a[0], b[1] - a[1])
+                ux, uz = (b[0] - a[0]) / largo_t, (b[1] - a[1]) / largo_t
+                rx, rz = uz * s, -ux * s
+                t = run[0] + 3.0
+                while t <= run[1] - 3.0:
+                    d = desde + ancho - 0.5
+                    sitios.append((a[0] + ux * t + rx * d, a[1] + uz * t + rz * d,
+                                   math.degrees(math.atan2(-rx, -rz))))
+                    t += 18.0
+    return out, sitios
+
+
+def arbol(name, x, z, h, k):
+    """A street tree: trunk and a two-tier crown."""
+    verde = ["#52796f", "#588157", "#3a5a40"][k % 3]
+    return grupo(name, x, z, h, [
+        caja("Tronco", [0, 1.3, 0], [0.25, 2.6, 0.25], "#6f4e37", shape="Cylinder"),
+        caja("Copa", [0, 3.4, 0], [2.4, 2.2, 2.4], verde, shape="Sphere"),
+        caja("Copa2", [0.3, 4.3, -0.2], [1.6, 1.5, 1.6], verde, shape="Sphere"),
+    ], solido([0.4, 3.0, 0.4], (0, 1.5, 0)))
+
+
+def _frente_libre(camino, zx, zz, zh, lejos, lado, eje, anchob):
+    """Whether a building `lejos` ahead of the zone on that side and axis stands clear of the way."""
+    hb = (zh + eje + (180 if lado < 0 else 0)) % 360
+    fx, fz = _adelante(hb)
+    cx, cz = zx + fx * (lejos + 7), zz + fz * (lejos + 7)
+    return _huella_libre(camino, cx, cz, hb, anchob / 2 + 0.5, 7.5, 0.5)
+
+
 def entorno(i, lay):
     """The dressing of level i: one object holding the paint and the solid pieces."""
     m = i // 12
@@ -415,46 +536,87 @@ def entorno(i, lay):
     zx, zz, zh, largo = camino.zona
     mix = MAPAS[m]["mezcla"]
     colocados = []  # (x, z, radius)
-    hijos = bahias(camino, m) + carriles(camino, lay, m)
+    # Each lot its own bays: car-wide, van-wide or truck-wide, in rows on both sides of the zone
+    # or on one, the other side left to the yard's own life.
+    pintura, plazas, filas, largo_b = bahias(camino, m, (3.0, 3.6, 4.2)[_hash(i, 5) % 3],
+                                             ((-1, 1), (-1,), (1,))[_hash(i, 23) % 3])
+    hijos = pintura + carriles(camino, lay, m)
+    # What kerbs and loose furniture keep off: the painted bays, the building and its apron, kerbs.
+    evitar = list(plazas)
 
     def libre(x, z, r):
         return all(math.hypot(x - px, z - pz) >= r + pr + 0.8 for px, pz, pr in colocados)
 
-    # A building with dock doors close by, square to the zone, on the nearest side that takes it.
-    for lejos in (20.0, 26.0, 32.0, 40.0):
-        hecho = False
-        for lado in (1, -1):
-            for eje in (0, 90):
-                hb = (zh + eje + (180 if lado < 0 else 0)) % 360
-                fx, fz = _adelante(hb)
-                bx, bz = zx + fx * lejos, zz + fz * lejos
-                anchob = 26.0
-                # The building's footprint lies from its front face 0 to 14 m behind it.
-                cx, cz = bx + fx * 7, bz + fz * 7
-                if _huella_libre(camino, cx, cz, hb, anchob / 2 + 0.5, 7.5, 0.5) and libre(cx, cz, 15):
-                    # Its front faces the level: -z of the building towards the zone.
-                    hijos.append(edificio("Edificio", bx, bz, hb, anchob, m, i))
-                    colocados.append((cx, cz, 14.5))
-                    hecho = True
-                    break
-            if hecho:
-                break
-        if hecho:
-            break
+    # A building with dock doors close by, square to the zone, on the nearest side that takes it;
+    # which side is tried first, and how wide it is, is each level's own.
+    lados = [(1, 0), (1, 90), (-1, 0), (-1, 90)]
+    giro = _hash(i, 17) % 4
+    lados = lados[giro:] + lados[:giro]
+    anchob = (22.0, 26.0, 30.0)[_hash(i, 19) % 3]
+    sitio = next(((lejos, lado, eje) for lejos in (24.0, 30.0, 36.0, 42.0) for lado, eje in lados
+                  if _frente_libre(camino, zx, zz, zh, lejos, lado, eje, anchob)), None)
+    if sitio:
+        lejos, lado, eje = sitio
+        hb = (zh + eje + (180 if lado < 0 else 0)) % 360
+        fx, fz = _adelante(hb)
+        bx, bz = zx + fx * lejos, zz + fz * lejos
+        # The building's footprint lies from its front face 0 to 14 m behind it; its front (-z)
+        # faces the level.
+        cx, cz = bx + fx * 7, bz + fz * 7
+        hijos.append(edificio("Edificio", bx, bz, hb, anchob, m, i))
+        colocados.append((cx, cz, 14.5))
+        # The apron before the dock doors stays open.
+        evitar.append(Rect(cx - fx * 3, cz - fz * 3, hb, anchob / 2 + 0.5, 10.5))
+
+    bordillos, sitios = bordes(i, camino, m, filas, largo_b, evitar)
+    hijos += bordillos
+    # Lamps on the pavements and islands; on the estate every other one a tree.
+    for j, (x, z, h) in enumerate(sitios):
+        if not libre(x, z, 0.6):
+            continue
+        k = _hash(i, j, 7)
+        if m == 2 and j % 2:
+            hijos.append(arbol(f"EntornoArbol{j}", x, z, h, k))
+        else:
+            hijos.append(farola(f"EntornoFarola{j}", x, z, h, m))
+        colocados.append((x, z, 0.6))
+
+    # Parked cars in some of the painted bays clear of the way, nose in or out, never quite square.
+    aparcados = []
+    lleno = (6, 12, 18)[_hash(i, 13) % 3]  # in twentieths: each lot as busy as it is
+    for j, r in enumerate(plazas):
+        k = _hash(i, j, 11)
+        if k % 20 >= lleno:
+            continue
+        h = (zh + (180 if k % 2 else 0) + ((k >> 5) % 7 - 3)) % 360
+        x, z = _a_mundo(r.x, r.z, zh, ((k >> 8) % 5 - 2) * 0.12 * (r.hx - 1.0), ((k >> 11) % 5 - 2) * 1.0)
+        if _huella_libre(camino, x, z, h, *HUELLAS["coche"], 0.3) and libre(x, z, 2.5):
+            hijos.append(coche(f"EntornoAparcado{j}", x, z, h, k >> 3))
+            aparcados.append((x, z, 2.5))
+    # Each in its own bay, they keep apart by the paint; the rest keeps off them.
+    colocados += aparcados
+
+    def en_bordillo(kind, x, z, h, hx, hz):
+        # Lamps and signs may stand on a pavement; nothing else stands on a kerb or in a bay.
+        caja_ = Rect(x, z, h, hx, hz)
+        calle = kind in ("farola", "senal")
+        return any(caja_.solapa(r, 0.4) for r in evitar if not (calle and r.acera))
 
     # The rest on a grid square to the zone, nearest the way first, until the budget is spent.
+    # The grid's origin shifts with the level, so no two levels stand their furniture alike.
     paso = 7.0
+    ox, oz = (_hash(i, 1) % 70) / 10, (_hash(i, 2) % 70) / 10
     celdas = []
     for gx in range(-9, 10):
         for gz in range(-9, 10):
-            x, z = _a_mundo(zx, zz, zh, gx * paso, gz * paso)
+            x, z = _a_mundo(zx, zz, zh, gx * paso + ox, gz * paso + oz)
             d = camino.holgura(x, z)
             if 0 < d < ALCANCE:
                 celdas.append((d, gx, gz, x, z))
     celdas.sort()
     cuenta, senales = 0, []
     for d, gx, gz, x, z in celdas:
-        if cuenta >= 32:
+        if cuenta >= 40:
             break
         k = _hash(i, gx, gz)
         kind = mix[k % len(mix)]
@@ -469,7 +631,7 @@ def entorno(i, lay):
             if kind == "senal" and any(math.hypot(x - sx, z - sz) < 25 for sx, sz in senales):
                 kind, hx, hz = "farola", *HUELLAS["farola"]
         r = math.hypot(hx, hz)
-        if not libre(x, z, r) or not _huella_libre(camino, x, z, h, hx, hz, 0.3):
+        if not libre(x, z, r) or not _huella_libre(camino, x, z, h, hx, hz, 0.3) or en_bordillo(kind, x, z, h, hx, hz):
             continue
         if kind == "senal":
             senales.append((x, z))

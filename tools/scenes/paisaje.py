@@ -19,8 +19,9 @@ PLACES = [
     {"sky": "#a2d2ff", "fog": 0.0035, "ground": "#b9b4a8", "pattern": "Concrete", "barrier": "#e9c46a",
      "paint": "#ffd60a",
      "sun": {"azimuth": -150, "elevation": 64, "color": "#a8a192", "skyAmbient": "#98a3b5", "groundAmbient": "#7a756b"}},
-    # An evening estate: the sun low in the west, orange, long shadows, lamps lit against a dusky sky.
-    {"sky": "#d9a98a", "fog": 0.0068, "ground": "#958c86", "pattern": "Asphalt", "barrier": "#6c757d",
+    # An evening estate: the sun low in the west, orange, long shadows, lamps lit against a dusky sky;
+    # a light haze, so the far end of a long drive still reads.
+    {"sky": "#d9a98a", "fog": 0.005, "ground": "#958c86", "pattern": "Asphalt", "barrier": "#6c757d",
      "paint": "#f8f9fa",
      "sun": {"azimuth": -105, "elevation": 15, "color": "#d28e5c", "skyAmbient": "#85839e", "groundAmbient": "#76645a"}},
 ]
