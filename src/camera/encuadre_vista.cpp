@@ -106,7 +106,7 @@ EncuadreVista::Encuadre EncuadreVista::encuadrar(const std::vector<Vec3>& puntos
 
 void EncuadreVista::puntosAEncuadrar(std::vector<Vec3>& out) {
     out.clear();
-    PiezasRig::de(scene()).esquinas(out);
+    rig_.de(scene()).esquinas(out);
     if (GameObject* marca = scene().findWithTag("MarcaZonaParqueo")) {
         const std::size_t desde = out.size();
         esquinasCaja(*marca, out);
