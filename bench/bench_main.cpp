@@ -37,7 +37,7 @@ struct Goal {
 };
 
 constexpr Goal kGoals[] = {
-    {"BM_PhysicsLevelVsRaycastVehicle/", "ratio", Bound::AtMost, 1.0, true},
+    {"BM_PhysicsLevelVsRaycastVehicle/", "ratio", Bound::AtMost, 0.5, true},
     {"BM_PhysicsGameStep", "time_us", Bound::AtMost, 300, true},
     {"BM_SceneLevelVsCore", "ratio", Bound::AtMost, 1.2, true},
     {"BM_SimDrivesLevel/", "realtime_ratio", Bound::AtLeast, 1500, true},

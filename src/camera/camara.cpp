@@ -72,7 +72,7 @@ Vec3 Camara::puntoMira() const {
 }
 
 void Camara::seguirReversa(float paso) {
-    const PiezasRig rig = PiezasRig::de(scene());
+    const PiezasRig& rig = rig_.de(scene());
     GameObject* cola = rig.cola();
     const bool atras = rig.enReversa() && cola;
     reversa = std::clamp(reversa + (atras ? 1 : -1) * rapidezReversa * paso, 0.0f, 1.0f);

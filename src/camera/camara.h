@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "camera/piezas_rig.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
@@ -58,4 +59,7 @@ public:
     // picture, in metres (at most kRetrocesoMaximo).
     float retrocesoParaCamion() const;
     static constexpr float kRetrocesoMaximo = 30;
+
+private:
+    RecuerdoRig rig_;
 };

@@ -13,7 +13,7 @@ void CamaraReversa::describe(TypeBuilder<CamaraReversa>& t) {
 void CamaraReversa::update() {
     Camera* cam = getComponent<Camera>();
     if (!cam) return;
-    const PiezasRig rig = PiezasRig::de(scene());
+    const PiezasRig& rig = rig_.de(scene());
     GameObject* cola = rig.cola();
     if (cola && cola != Cola) {
         Cola = cola;

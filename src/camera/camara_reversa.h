@@ -4,6 +4,7 @@
 // left and right agree with them. It rides on that back end and moves to the trailer's the moment
 // one couples.
 #include "platform/rendering.h"
+#include "camera/piezas_rig.h"
 #include "platform/scene.h"
 
 class CamaraReversa : public Component {
@@ -17,4 +18,7 @@ public:
     GameObject* Cola = nullptr;       // the back end it rides on now
 
     void update() override;
+
+private:
+    RecuerdoRig rig_;
 };

@@ -1,9 +1,9 @@
 #include "camera/encuadre_vista.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "camera/piezas_rig.h"
@@ -12,6 +12,16 @@
 #include "platform/services.h"
 #include "platform/time.h"
 #include "platform/widgets.h"
+
+namespace {
+// The same float to the bit (std::bit_cast is missing from the web build's standard library).
+bool mismosBits(float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+}  // namespace
 
 void EncuadreVista::describe(TypeBuilder<EncuadreVista>& t) {
     t.field<&EncuadreVista::inclinacion>("inclinacion")
@@ -97,7 +107,7 @@ EncuadreVista::Encuadre EncuadreVista::encuadrar(const std::vector<Vec3>& puntos
         float& lado = cabe(cz) ? lejos : cerca;
         // Once a halving leaves both ends as they were (no float lies between them), every later
         // one would too.
-        if (std::bit_cast<std::uint32_t>(lado) == std::bit_cast<std::uint32_t>(cz)) break;
+        if (mismosBits(lado, cz)) break;
         lado = cz;
     }
     const Holgura c = probar(lejos);
@@ -106,7 +116,7 @@ EncuadreVista::Encuadre EncuadreVista::encuadrar(const std::vector<Vec3>& puntos
 
 void EncuadreVista::puntosAEncuadrar(std::vector<Vec3>& out) {
     out.clear();
-    PiezasRig::de(scene()).esquinas(out);
+    rig_.de(scene()).esquinas(out);
     if (GameObject* marca = scene().findWithTag("MarcaZonaParqueo")) {
         const std::size_t desde = out.size();
         esquinasCaja(*marca, out);

@@ -6,6 +6,7 @@
 // out and along as the rig drives, following smoothly. Until truck and zone exist it stays put.
 #include <vector>
 
+#include "camera/piezas_rig.h"
 #include "platform/scene.h"
 
 class EncuadreVista : public Component {
@@ -46,4 +47,5 @@ private:
     // Kept between steps, so a steady drive allocates nothing.
     std::vector<Vec3> puntos_, enVista_;
     std::size_t contados_ = 0;
+    RecuerdoRig rig_;
 };

@@ -57,7 +57,7 @@ void MiniMapa::ajustarEscala(Vec3 camion, const Quat& rumbo) {
 
 void MiniMapa::guiarRemolque(float altura) {
     if (!GuiaRemolque) return;
-    const PiezasRig rig = PiezasRig::de(scene());
+    const PiezasRig& rig = rig_.de(scene());
     GameObject* caja = rig.remolque ? rig.remolque->findChild("Caja") : nullptr;
     GuiaRemolque->setShown(caja != nullptr);
     if (!caja) return;

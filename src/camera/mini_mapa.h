@@ -5,6 +5,7 @@
 // least 90 m each way and always the zone. A zone beyond the map's edge is shown by an edge marker
 // instead: an arrow just inside the edge, on the line from the truck to the zone, pointing at it.
 #include "platform/rendering.h"
+#include "camera/piezas_rig.h"
 #include "platform/scene.h"
 
 class MiniMapa : public Component {
@@ -44,4 +45,5 @@ private:
     void guiarRemolque(float altura);
     void ajustarEscala(Vec3 camion, const Quat& rumbo);
     Vec3 centroZona() const;
+    RecuerdoRig rig_;
 };

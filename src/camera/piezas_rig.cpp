@@ -5,21 +5,52 @@
 #include "trailer/remolque.h"
 #include "vehicle/control_vehiculo.h"
 
+namespace {
+Enganche* engancheDe(GameObject* camion) {
+    // Every truck carries its hitch on the child "Quinta".
+    GameObject* q = camion ? camion->findChild("Quinta") : nullptr;
+    return q ? q->getComponent<Enganche>() : nullptr;
+}
+
+GameObject* remolqueEsperando(Scene& s) {
+    if (GameObject* caja = s.findWithTag("Remolque"))
+        if (Remolque* t = caja->getComponentInParent<Remolque>()) return &t->gameObject();
+    return nullptr;
+}
+
+void acoplar(PiezasRig& r, Enganche* e, GameObject* esperando) {
+    r.remolque = nullptr;
+    r.acoplado = false;
+    if (e && e->acoplado() && e->_Remolque) {
+        r.remolque = &e->_Remolque->gameObject();
+        r.acoplado = true;
+    }
+    if (!r.remolque) r.remolque = esperando;
+}
+}  // namespace
+
 PiezasRig PiezasRig::de(Scene& s) {
     PiezasRig r;
     r.camion = s.findWithTag("Player");
     if (!r.camion) return r;
     r.control = r.camion->getComponent<ControlVehiculo>();
-    // Every truck carries its hitch on the child "Quinta".
-    if (GameObject* q = r.camion->findChild("Quinta"))
-        if (Enganche* e = q->getComponent<Enganche>(); e && e->acoplado() && e->_Remolque) {
-            r.remolque = &e->_Remolque->gameObject();
-            r.acoplado = true;
-        }
-    if (!r.remolque)
-        if (GameObject* caja = s.findWithTag("Remolque"))
-            if (Remolque* t = caja->getComponentInParent<Remolque>()) r.remolque = &t->gameObject();
+    Enganche* e = engancheDe(r.camion);
+    acoplar(r, e, e && e->acoplado() && e->_Remolque ? nullptr : remolqueEsperando(s));
     return r;
+}
+
+const PiezasRig& RecuerdoRig::de(Scene& s) {
+    if (escena_ != &s || arbol_ != s.treeVersion()) {
+        escena_ = &s;
+        arbol_ = s.treeVersion();
+        rig_ = PiezasRig{};
+        rig_.camion = s.findWithTag("Player");
+        rig_.control = rig_.camion ? rig_.camion->getComponent<ControlVehiculo>() : nullptr;
+        enganche_ = engancheDe(rig_.camion);
+        esperando_ = rig_.camion ? remolqueEsperando(s) : nullptr;
+    }
+    if (rig_.camion) acoplar(rig_, enganche_, esperando_);
+    return rig_;
 }
 
 bool PiezasRig::enReversa() const { return control && control->reversa; }

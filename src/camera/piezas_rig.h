@@ -3,11 +3,13 @@
 // tows, its back end (the trailer's when coupled) and the corners of its bodies, as seen from
 // outside. The scene's truck is the object tagged "Player"; the trailer is the one its hitch holds,
 // or before coupling the level's trailer standing where it waits.
+#include <cstdint>
 #include <vector>
 
 #include "platform/scene.h"
 
 class ControlVehiculo;
+class Enganche;
 
 struct PiezasRig {
     GameObject* camion = nullptr;
@@ -22,6 +24,20 @@ struct PiezasRig {
     GameObject* cola() const;
     // The eight corners of the truck's body and of the trailer's box, world space.
     void esquinas(std::vector<Vec3>& out) const;
+};
+
+// PiezasRig::de, for a view that asks every step: the lookups in the tree are kept until the tree
+// changes; only whether the hitch holds a trailer is read afresh.
+class RecuerdoRig {
+public:
+    const PiezasRig& de(Scene& s);
+
+private:
+    PiezasRig rig_;
+    Enganche* enganche_ = nullptr;
+    GameObject* esperando_ = nullptr;  // the level's trailer where it stands, before coupling
+    std::uint64_t arbol_ = 0;
+    Scene* escena_ = nullptr;
 };
 
 // The eight corners of a box renderer on `o` (its size and offset, the object's pose and scale).

@@ -5,10 +5,13 @@
 // Component lifecycle: awake once after its scene (or template copy) is built; start once, the first
 // time it is enabled on an active object, before its first frame or physics-step hook; then, while
 // enabled on an active object, the hooks it overrides. Destroys take effect at the end of the frame.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "common/sequence.h"
@@ -229,9 +232,34 @@ template <class T, class... A> T* GameObject::add(A&&... args) {
     return raw;
 }
 
+namespace scene_detail {
+// The component as a T, or null. Every component's most-derived class has one type record (its
+// `typeid`); whether that class is a T, and where the T sits inside it, is found once per class
+// with a dynamic_cast and remembered, so a lookup costs a table scan instead of a hierarchy walk.
+template <class T> T* asKind(Component* c) {
+    const std::type_info* kind = &typeid(*c);
+    if constexpr (std::is_base_of_v<Component, T>)
+        if (kind == &typeid(T)) return static_cast<T*>(c);
+    struct Known {
+        const std::type_info* kind;
+        std::ptrdiff_t offset;  // from the Component to the T; kNot when the class is no T
+    };
+    constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
+    thread_local std::vector<Known> known;
+    for (const Known& k : known)
+        if (k.kind == kind)
+            return k.offset == kNot ? nullptr
+                                    : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset);
+    T* t = dynamic_cast<T*>(c);
+    known.push_back({kind, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNot});
+    return t;
+}
+}  // namespace scene_detail
+
 template <class T> T* GameObject::getComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        if (!c->destroyed_)
+            if (T* t = scene_detail::asKind<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -246,7 +274,8 @@ void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeHidde
     if (!includeHidden && !active_ && !prototype_) return;
     if (!includeHidden && !shown_) return;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        if (!c->destroyed_)
+            if (T* t = scene_detail::asKind<T>(c.get())) out.push_back(t);
     for (auto& ch : children_) ch->getComponentsInChildren(out, includeHidden);
 }
 

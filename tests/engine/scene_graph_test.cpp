@@ -145,6 +145,55 @@ TEST(Lookups, FindComponentsOnTheObjectItsAncestorsAndItsDescendants) {
 }
 
 // A prototype with internal references (object, component, binding, record, arrays) and one outside.
+// Kinds that a lookup by type must see through: a subclass of a described kind, and a component
+// whose Component part does not start the object (another base comes first), looked up by the
+// class, by its other base and by Probe.
+struct Etiqueta {
+    virtual ~Etiqueta() = default;
+    int marca = 0;
+};
+struct ProbeHija : Probe {
+    using DescribedAs = Probe;
+};
+struct ProbeMixta : Etiqueta, Probe {
+    using DescribedAs = Probe;
+};
+
+TEST(Lookups, ByKindFindSubclassesAndOtherBasesTheSameOnEveryCall) {
+    EngineHarness h{probes::registerAll};
+    h.load(R"({"objects":[{"name": "A"}, {"name": "B"}]})");
+    GameObject& a = h.at("A");
+    GameObject& b = h.at("B");
+    auto* hija = a.add<ProbeHija>();
+    hija->label = "hija";
+    a.add<AllFields>();
+    auto* mixta = b.add<ProbeMixta>();
+    mixta->label = "mixta";
+    mixta->marca = 7;
+    Probe* llano = b.add<Probe>();
+    ASSERT_NE(static_cast<void*>(static_cast<Probe*>(mixta)), static_cast<void*>(mixta));
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {  // the first lookup learns each kind, later ones recall it
+        SCOPED_TRACE(vuelta);
+        EXPECT_EQ(a.getComponent<Probe>(), hija);
+        EXPECT_EQ(a.getComponent<ProbeHija>(), hija);
+        EXPECT_EQ(a.getComponent<ProbeMixta>(), nullptr);
+        EXPECT_EQ(a.getComponent<Etiqueta>(), nullptr);
+        EXPECT_NE(a.getComponent<AllFields>(), nullptr);
+        EXPECT_EQ(b.getComponent<Probe>(), mixta);
+        EXPECT_EQ(b.getComponent<ProbeMixta>(), mixta);
+        ASSERT_NE(b.getComponent<Etiqueta>(), nullptr);
+        EXPECT_EQ(b.getComponent<Etiqueta>()->marca, 7);
+        EXPECT_EQ(b.getComponent<ProbeHija>(), nullptr);
+        EXPECT_EQ(b.getComponent<AllFields>(), nullptr);
+        std::vector<Probe*> todos;
+        b.getComponentsInChildren(todos, false);
+        EXPECT_EQ(todos, (std::vector<Probe*>{mixta, llano}));
+        std::vector<Etiqueta*> etiquetas;
+        b.getComponentsInChildren(etiquetas, false);
+        EXPECT_EQ(etiquetas, (std::vector<Etiqueta*>{mixta}));
+    }
+}
+
 struct CopyFixture : ::testing::Test {
     EngineHarness h{probes::registerAll};
     GameObject* proto = nullptr;

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "e2e/sim_process.h"
+#include "support/sanitizer.h"
 #include "window/game_run.h"
 
 namespace {
@@ -96,6 +97,9 @@ TEST_P(EntornoVistaMapa, GroundReadsAtTheMapsStartAndThePaintedBayAndArrowShowAt
     prefijo = std::string(kMapas[GetParam()]) + "-";
     sim.send({{"size", {kW, kH}}});
     for (int n = 12 * GetParam(); n < 12 * GetParam() + 12; ++n) {
+        // The pictures are the levels' content, which the plain build checks whole; under the
+        // sanitizers each map's first and last level stand for the rest (the same code draws them).
+        if (RIGPARK_UNDER_ASAN && n % 12 != 0 && n % 12 != 11) continue;
         SCOPED_TRACE("level " + std::to_string(n + 1));
         nivel(n);
         const std::string corner = sim.ask({{"find", "PuntoParqueo"}});
